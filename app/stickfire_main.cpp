@@ -1,0 +1,63 @@
+// The game. A window when there is a display; --headless runs the same frame loop without one.
+
+#include <CLI/CLI.hpp>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+#include "platform/scene/Engine.h"
+
+namespace {
+engine::Engine* g_engine = nullptr;
+void OnSignal(int) {
+    if (g_engine) g_engine->Quit();
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Stickfire: an action roguelike"};
+    bool headless = false;
+    uint64_t seed = 1;
+    std::string dataDir;
+    std::string contentDir;
+    int frames = -1;
+    bool checkContent = false;
+    app.add_flag("--headless", headless, "Run the frame loop without a window");
+    app.add_option("--seed", seed, "Seed of the random source");
+    app.add_option("--data-dir", dataDir, "Folder of the saves and logs");
+    app.add_option("--content-dir", contentDir, "Folder of the authored content");
+    app.add_option("--frames", frames, "Headless: run this many frames, then quit")->check(CLI::NonNegativeNumber);
+    app.add_flag("--check-content", checkContent, "Load and check every content file, then exit");
+    CLI11_PARSE(app, argc, argv);
+
+    if (!contentDir.empty()) engine::Resources::SetRoot(contentDir);
+    if (checkContent) {
+        std::cout << "content ok: " << engine::Resources::Root().string() << "\n";
+        return 0;
+    }
+
+    engine::EngineOptions options;
+    options.headless = headless;
+    options.seed = seed;
+    engine::Engine eng(options);
+    g_engine = &eng;
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    engine::Log::Info("Stickfire started" + std::string(headless ? " (headless)" : ""));
+    if (headless) {
+        if (frames >= 0) {
+            eng.RunFrames(frames);
+        } else {
+            while (!eng.QuitRequested()) eng.Frame(engine::Engine::HeadlessDelta);
+        }
+    } else {
+        eng.Run();
+    }
+    engine::Log::Info("Stickfire stopped after " + std::to_string(engine::Time::FrameCount()) + " frames");
+    g_engine = nullptr;
+    return 0;
+}

@@ -1,0 +1,44 @@
+# Shared build helpers. Every folder declares its library and tests with sf_module().
+
+set(STICKFIRE_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
+set(STICKFIRE_CONTENT_DIR ${STICKFIRE_ROOT}/content)
+get_filename_component(STICKFIRE_CONTENT_DIR ${STICKFIRE_CONTENT_DIR} ABSOLUTE)
+
+add_library(sf_options INTERFACE)
+target_include_directories(sf_options INTERFACE ${STICKFIRE_ROOT})
+target_compile_options(sf_options INTERFACE -Wall -Wextra)
+if(STICKFIRE_WERROR)
+  target_compile_options(sf_options INTERFACE -Werror)
+endif()
+if(STICKFIRE_SANITIZE)
+  target_compile_options(sf_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                              -fno-sanitize-recover=undefined)
+  target_link_options(sf_options INTERFACE -fsanitize=address,undefined)
+endif()
+target_compile_definitions(sf_options INTERFACE STICKFIRE_SOURCE_CONTENT_DIR="${STICKFIRE_CONTENT_DIR}"
+                                                STICKFIRE_SOURCE_ROOT="${STICKFIRE_ROOT}")
+
+# sf_module(<name> [DEPS <targets>...] [TEST_DEPS <targets>...] [NO_TESTS])
+# Builds every .cpp of the current folder (not its tests/ folder) into the static library sf_<name>,
+# and every .cpp of tests/ into <name>_tests, registered with CTest.
+function(sf_module name)
+  cmake_parse_arguments(ARG "NO_TESTS" "" "DEPS;TEST_DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(srcs)
+    add_library(sf_${name} STATIC ${srcs})
+    target_link_libraries(sf_${name} PUBLIC sf_options ${ARG_DEPS})
+  else()
+    add_library(sf_${name} INTERFACE)
+    target_link_libraries(sf_${name} INTERFACE sf_options ${ARG_DEPS})
+  endif()
+  if(STICKFIRE_TESTS AND NOT ARG_NO_TESTS)
+    file(GLOB tsrcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+    if(tsrcs)
+      add_executable(${name}_tests ${tsrcs})
+      target_link_libraries(${name}_tests PRIVATE sf_${name} sf_platform_testing ${ARG_TEST_DEPS}
+                                                  GTest::gtest GTest::gtest_main)
+      gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST
+                           WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+    endif()
+  endif()
+endfunction()

@@ -1,0 +1,142 @@
+#pragma once
+// The frame loop. One engine per process; tests make one per case.
+//
+// One frame:
+//   1. input (systems' OnInput)
+//   2. physics: fixed steps of 0.02 s as scaled time requires; after each step the systems
+//      dispatch their queued contacts, then FixedUpdate runs, then routines waiting for the step
+//   3. Start of new behaviours, Update, routines waiting for the next frame or for time
+//   4. LateUpdate, then the systems' OnLateUpdate (tweens, animation)
+//   5. render (systems' OnRender; only with a window)
+//   6. end of frame: systems' OnEndOfFrame, end-of-frame waits, deferred destroys, scene loads
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Time.h"
+#include "platform/scene/Routine.h"
+#include "platform/scene/Scene.h"
+
+namespace engine {
+
+struct EngineOptions {
+    bool headless = true;
+    uint64_t seed = 1;
+    float fixedDeltaTime = 0.02f;
+    // A long frame is cut to this much game time, so a hitch never runs dozens of steps.
+    float maxDeltaTime = 1.0f / 3.0f;
+};
+
+// Engine areas that take part in the frame (physics, input, tweens, rendering...).
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    virtual void OnInput() {}
+    // Steps the simulation by dt and dispatches what the step produced.
+    virtual void OnFixedStep(float /*dt*/) {}
+    virtual void OnLateUpdate() {}
+    virtual void OnRender() {}
+    virtual void OnEndOfFrame() {}
+    // Before a scene's objects are destroyed.
+    virtual void OnSceneUnloading(Scene&) {}
+};
+
+class Engine {
+public:
+    static constexpr float HeadlessDelta = 1.0f / 60.0f;
+
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Get();
+    static Engine* TryGet() { return current_; }
+
+    const EngineOptions& Options() const { return options_; }
+    SceneManager& Scenes() { return *scenes_; }
+    RoutineScheduler& Routines() { return routines_; }
+
+    // Systems run in the order they were added and are removed after every scene is gone.
+    template <class T>
+    T& AddSystem(std::unique_ptr<T> system) {
+        T& ref = *system;
+        systems_.push_back(std::move(system));
+        return ref;
+    }
+    template <class T>
+    T* GetSystem() const {
+        for (auto& s : systems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+
+    // One frame of realDelta seconds of real time.
+    void Frame(float realDelta);
+    // Headless driving: frames of 1/60 s.
+    void RunFrames(int count);
+    void AdvanceSeconds(double seconds);
+    // Windowed loop with the wall clock; returns when Quit is asked.
+    void Run();
+    void Quit() { quit_ = true; }
+    bool QuitRequested() const { return quit_; }
+
+    void SendApplicationPause(bool paused);
+    void SendApplicationFocus(bool focused);
+
+    // Frame phases of the behaviours, for the systems and the object model.
+    void Register(Behaviour& b);
+    void Unregister(Behaviour& b);
+    void QueueStart(Behaviour& b);
+    void QueueDestroy(Object& o, float delay = 0);
+    size_t ActiveBehaviourCount() const { return liveCount_; }
+    void NotifySceneUnloading(Scene& scene) {
+        for (auto& s : systems_) s->OnSceneUnloading(scene);
+    }
+    // Finishes pending destroys now (tests, teardown).
+    void FlushDestroys();
+    template <class F>
+    void ForEachLive(F&& f) {
+        size_t n = updateList_.size();
+        for (size_t i = 0; i < n; ++i)
+            if (Behaviour* b = updateList_[i]) f(*b);
+    }
+
+private:
+    void RunStarts();
+    template <class F>
+    void RunPhase(F&& call, const char* phase);
+    void Compact();
+
+    static inline Engine* current_ = nullptr;
+    EngineOptions options_;
+    RoutineScheduler routines_;
+    std::unique_ptr<SceneManager> scenes_;
+    std::vector<std::unique_ptr<EngineSystem>> systems_;
+    std::vector<Behaviour*> updateList_;
+    size_t liveCount_ = 0;
+    bool listDirty_ = false;
+    int iterating_ = 0;
+    std::vector<Handle<Behaviour>> startQueue_;
+    struct PendingDestroy {
+        Handle<Object> target;
+        double at;
+    };
+    std::vector<PendingDestroy> destroyQueue_;
+    double fixedAccumulator_ = 0;
+    bool quit_ = false;
+};
+
+// Shorthands used across the game.
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+    return Engine::Get().Scenes().FindObjectsOfType<T>(includeInactive);
+}
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+    return Engine::Get().Scenes().FindObjectOfType<T>(includeInactive);
+}
+
+}  // namespace engine
