@@ -15,6 +15,11 @@ if(STICKFIRE_SANITIZE)
                                               -fno-sanitize-recover=undefined)
   target_link_options(sf_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(STICKFIRE_FUZZ)
+  # Libraries get coverage instrumentation; fuzz targets add -fsanitize=fuzzer at link time.
+  target_compile_options(sf_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  target_link_options(sf_options INTERFACE -fsanitize=address,undefined)
+endif()
 target_compile_definitions(sf_options INTERFACE STICKFIRE_SOURCE_CONTENT_DIR="${STICKFIRE_CONTENT_DIR}"
                                                 STICKFIRE_SOURCE_ROOT="${STICKFIRE_ROOT}")
 
