@@ -1,0 +1,33 @@
+// The frame loop's own cost: a frame of many idle behaviours, and heap allocations per steady frame.
+
+#include <benchmark/benchmark.h>
+
+#include "bench/AllocCounter.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Engine.h"
+
+namespace {
+
+class Idle : public engine::Behaviour {};
+
+void BM_FrameOfIdleBehaviours(benchmark::State& state) {
+    engine::Log::SetConsoleEnabled(false);
+    engine::Engine eng;
+    const int count = static_cast<int>(state.range(0));
+    for (int i = 0; i < count; ++i) engine::GameObject::Create("idle").AddComponent<Idle>();
+    eng.RunFrames(10);  // past Start and the first frames
+    long long before = bench::Allocations();
+    long long frames = 0;
+    for (auto _ : state) {
+        eng.Frame(engine::Engine::HeadlessDelta);
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(bench::Allocations() - before) / static_cast<double>(frames);
+    state.counters["behaviours"] = static_cast<double>(eng.ActiveBehaviourCount());
+}
+BENCHMARK(BM_FrameOfIdleBehaviours)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
