@@ -3,6 +3,11 @@
 // Every change is written through with the safe sequence (temp file, flush, rename, flush the
 // folder); the previous good file is kept as a backup. A damaged file is kept aside, logged, and
 // the store starts from the backup or empty; it is never silently overwritten.
+// The file is JSON that keeps each value's kind:
+//   {"version": 1, "values": {"name": {"t": "s", "v": "text"}, "n": {"t": "i", "v": 3},
+//                             "x": {"t": "f", "v": 0.5}}}
+// Floats are written so they read back bit for bit ("NaN", "Infinity", "-Infinity" as strings).
+// Main thread only.
 
 #include <cstdint>
 #include <filesystem>
@@ -26,9 +31,12 @@ public:
     static PreferenceStore& Current();
     static void SetCurrent(PreferenceStore* store);
 
+    // A key that holds a value of another kind reads as the fallback.
     std::string GetString(const std::string& key, const std::string& fallback = "") const;
     int32_t GetInt(const std::string& key, int32_t fallback = 0) const;
     float GetFloat(const std::string& key, float fallback = 0.0f) const;
+    // Keys and string values must be valid UTF-8 (std::invalid_argument otherwise), since the
+    // file could not hold them faithfully.
     void SetString(const std::string& key, const std::string& value);
     void SetInt(const std::string& key, int32_t value);
     void SetFloat(const std::string& key, float value);
@@ -37,6 +45,12 @@ public:
     void DeleteAll();
     // Writes now (changes are written through already; this retries a failed write).
     bool Save();
+    // True while the file is behind the values in memory (the last write failed).
+    bool Dirty() const { return dirty_; }
+
+    // Beside the file: the previous good file, and the write in progress.
+    std::filesystem::path BackupFile() const;
+    std::filesystem::path TempFile() const;
 
     const std::map<std::string, Value>& Values() const { return values_; }
     const std::filesystem::path& File() const { return file_; }
@@ -50,10 +64,20 @@ public:
     void SetFaultHook(FaultHook hook) { faultHook_ = std::move(hook); }
 
 private:
+    void Load();
+    void Changed(bool changed);
+    bool Write();
+    bool Allow(const char* step) const { return !faultHook_ || faultHook_(step); }
+
     std::filesystem::path file_;
     std::map<std::string, Value> values_;
     std::optional<std::filesystem::path> keptAside_;
     FaultHook faultHook_;
+    // The file on disk was read as sound or written by us, so it may become the backup.
+    bool fileGood_ = false;
+    bool dirty_ = false;
+    // A damaged file that could not be kept aside must not be replaced.
+    bool writeBlocked_ = false;
 };
 
 // The data folder: --data-dir, else $XDG_DATA_HOME/stickfire, else ~/.local/share/stickfire.

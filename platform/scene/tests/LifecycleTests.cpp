@@ -125,7 +125,7 @@ TEST_F(LifecycleTest, DestroyIsDeferredToEndOfFrameAndHandlesReadNone) {
     EXPECT_FALSE(hProbe);
     EXPECT_FALSE(hChild);
     EXPECT_EQ(hProbe.Get(), nullptr);
-    EXPECT_THROW(hProbe->updates, DeadObjectError);
+    EXPECT_THROW((void)hProbe->updates, DeadObjectError);
     EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Update", "child.Update", "a.OnDisable",
                                                  "child.OnDisable", "a.OnDestroy", "child.OnDestroy"}));
     EXPECT_EQ(engine->Scenes().ActiveScene().ObjectCount(), 0u);
