@@ -21,7 +21,8 @@ std::optional<Bytes> Aes256CbcDecrypt(std::span<const uint8_t> key, std::span<co
 
 std::array<uint8_t, 32> Sha256(std::span<const uint8_t> data);
 inline std::array<uint8_t, 32> Sha256(const std::string& text) {
-    return Sha256(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+    return Sha256(
+        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 
 }  // namespace engine::crypto

@@ -6,8 +6,8 @@
 // The file is JSON that keeps each value's kind:
 //   {"version": 1, "values": {"name": {"t": "s", "v": "text"}, "n": {"t": "i", "v": 3},
 //                             "x": {"t": "f", "v": 0.5}}}
-// Floats are written so they read back bit for bit ("NaN", "Infinity", "-Infinity" as strings).
-// Main thread only.
+// Floats read back bit for bit; NaN and the infinities are written as "NaN", "Infinity",
+// "-Infinity". Main thread only.
 
 #include <cstdint>
 #include <filesystem>
@@ -20,7 +20,7 @@
 namespace engine {
 
 class PreferenceStore {
-public:
+  public:
     using Value = std::variant<std::string, int32_t, float>;
 
     // Opens (or creates) the store file; loading problems are logged, never thrown.
@@ -63,7 +63,7 @@ public:
     using FaultHook = std::function<bool(const char* step)>;
     void SetFaultHook(FaultHook hook) { faultHook_ = std::move(hook); }
 
-private:
+  private:
     void Load();
     void Changed(bool changed);
     bool Write();
