@@ -12,7 +12,7 @@ namespace engine::crypto {
 
 using Bytes = std::vector<uint8_t>;
 
-// key: 32 bytes, iv: 16 bytes; throws std::invalid_argument on other sizes.
+// key: 32 bytes, iv: 16 bytes; both functions throw std::invalid_argument on other sizes.
 Bytes Aes256CbcEncrypt(std::span<const uint8_t> key, std::span<const uint8_t> iv,
                        std::span<const uint8_t> plain);
 // None when the cipher text has a bad length or bad padding (a wrong key, damaged data).

@@ -20,7 +20,7 @@
 namespace engine {
 
 class PreferenceStore {
-  public:
+public:
     using Value = std::variant<std::string, int32_t, float>;
 
     // Opens (or creates) the store file; loading problems are logged, never thrown.
@@ -63,7 +63,7 @@ class PreferenceStore {
     using FaultHook = std::function<bool(const char* step)>;
     void SetFaultHook(FaultHook hook) { faultHook_ = std::move(hook); }
 
-  private:
+private:
     void Load();
     void Changed(bool changed);
     bool Write();
