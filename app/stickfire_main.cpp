@@ -9,6 +9,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "platform/prefs/PreferenceStore.h"
 #include "platform/scene/Engine.h"
 
 namespace {
@@ -40,6 +41,18 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // The data folder holds the preference store and the log.
+    std::filesystem::path data = dataDir.empty() ? engine::DefaultDataFolder() : std::filesystem::path(dataDir);
+    std::error_code ec;
+    std::filesystem::create_directories(data, ec);
+    if (ec) {
+        std::cerr << "stickfire: cannot use the data folder " << data << ": " << ec.message() << "\n";
+        return 1;
+    }
+    engine::Log::SetFile((data / "stickfire.log").string());
+    engine::PreferenceStore prefs(data / "prefs.json");
+    engine::PreferenceStore::SetCurrent(&prefs);
+
     engine::EngineOptions options;
     options.headless = headless;
     options.seed = seed;
@@ -59,5 +72,7 @@ int main(int argc, char** argv) {
     }
     engine::Log::Info("Stickfire stopped after " + std::to_string(engine::Time::FrameCount()) + " frames");
     g_engine = nullptr;
+    if (prefs.Dirty() && !prefs.Save()) engine::Log::Warning("the preference store could not be written at exit");
+    engine::PreferenceStore::SetCurrent(nullptr);
     return 0;
 }
