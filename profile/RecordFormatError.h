@@ -1,0 +1,14 @@
+#pragma once
+
+#include <stdexcept>
+
+namespace Data::PlayerInfo {
+
+// A stored record member that is present but not readable (a date-time that is not one, say);
+// handled like a JSON error.
+class RecordFormatError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+}  // namespace Data::PlayerInfo

@@ -1,0 +1,56 @@
+#include "profile/WalletInfo.h"
+
+#include "profile/RecordFormatError.h"
+#include "profile/StoredArray.h"
+
+namespace Data::PlayerInfo {
+
+WalletInfo::WalletInfo() : values(defaultValues.begin(), defaultValues.end()) {}
+
+int WalletInfo::Get(MoneyType type) const {
+    size_t i = static_cast<size_t>(type);
+    return i < values.size() ? values[i] : 0;
+}
+
+void WalletInfo::Set(MoneyType type, int value) {
+    size_t i = static_cast<size_t>(type);
+    if (i >= values.size()) CheckFields();
+    values[i] = value;
+    RaiseChanged();
+}
+
+void WalletInfo::Add(MoneyType type, int value) { Set(type, Get(type) + value); }
+
+void WalletInfo::SetValues(const StoredInfo& other) {
+    const auto* o = dynamic_cast<const WalletInfo*>(&other);
+    if (!o) return;
+    values = o->values;
+    CheckFields();
+    RaiseChanged();
+}
+
+std::string WalletInfo::SerializedData() const { return engine::Json{{"values", values}}.dump(); }
+
+void WalletInfo::CheckFields() { FitArray(values, Count, [](size_t i) { return defaultValues[i]; }); }
+
+const char* WalletInfo::MoneyTypeName(MoneyType type) {
+    switch (type) {
+        case MoneyType::Soft: return "Soft";
+        case MoneyType::Hard: return "Hard";
+        case MoneyType::Experience: return "Experience";
+        case MoneyType::Energy: return "Energy";
+        case MoneyType::GreenKey: return "GreenKey";
+        case MoneyType::PurpleKey: return "PurpleKey";
+    }
+    return "";
+}
+
+std::unique_ptr<UserInfo::StoredInfo> WalletInfo::FromJson(const engine::Json& j) const {
+    if (!j.is_object()) throw RecordFormatError("the wallet record is not a JSON object");
+    auto r = std::make_unique<WalletInfo>();
+    auto v = ReadValues(j);
+    r->values = v ? *v : std::vector<int>{};
+    return r;
+}
+
+}  // namespace Data::PlayerInfo
