@@ -132,7 +132,7 @@ void Engine::Frame(float realDelta) {
     Time::BeginFrame(realDelta, options_.maxDeltaTime);
 
     // 1. input
-    for (auto& s : systems_) s->OnInput();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnInput();
 
     // 2. physics steps
     const float fixed = Time::FixedDeltaTime();
@@ -141,7 +141,7 @@ void Engine::Frame(float realDelta) {
     while (fixedAccumulator_ >= fixed - 1e-6) {
         fixedAccumulator_ -= fixed;
         Time::BeginFixedStep();
-        for (auto& s : systems_) s->OnFixedStep(fixed);
+        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFixedStep(fixed);
         RunPhase([](Behaviour& b) { b.FixedUpdate(); }, "FixedUpdate");
         routines_.RunFixedWaits();
         Time::EndFixedStep();
@@ -155,13 +155,13 @@ void Engine::Frame(float realDelta) {
 
     // 4. late update, tweens
     RunPhase([](Behaviour& b) { b.LateUpdate(); }, "LateUpdate");
-    for (auto& s : systems_) s->OnLateUpdate();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnLateUpdate();
 
     // 5. render
-    for (auto& s : systems_) s->OnRender();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnRender();
 
     // 6. end of frame
-    for (auto& s : systems_) s->OnEndOfFrame();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnEndOfFrame();
     routines_.RunEndOfFrameWaits();
     FlushDestroys();
     scenes_->StepLoad();

@@ -59,7 +59,8 @@ public:
     SceneManager& Scenes() { return *scenes_; }
     RoutineScheduler& Routines() { return routines_; }
 
-    // Systems run in the order they were added and are removed after every scene is gone.
+    // Systems run in the order they were added and are removed after every scene is gone. One
+    // added during a phase (a manager made on first use) joins that phase's walk.
     template <class T>
     T& AddSystem(std::unique_ptr<T> system) {
         T& ref = *system;
@@ -93,7 +94,7 @@ public:
     void QueueDestroy(Object& o, float delay = 0);
     size_t ActiveBehaviourCount() const { return liveCount_; }
     void NotifySceneUnloading(Scene& scene) {
-        for (auto& s : systems_) s->OnSceneUnloading(scene);
+        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnSceneUnloading(scene);
     }
     // Finishes pending destroys now (tests, teardown).
     void FlushDestroys();

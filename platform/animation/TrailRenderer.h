@@ -1,0 +1,44 @@
+#pragma once
+// A trail behind a moving object: its positions over the last `time` seconds of game time, for
+// the renderer to draw as a ribbon thinning from startWidth (newest) to endWidth (oldest).
+
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/scene/Behaviour.h"
+
+namespace engine {
+
+class TrailRenderer : public Behaviour {
+public:
+    const char* TypeName() const override { return "TrailRenderer"; }
+
+    float time = 5;  // seconds a point lives
+    float startWidth = 1, endWidth = 0;
+    Color startColor = Color::White(), endColor = Color::White();
+    float minVertexDistance = 0.1f;
+    bool emitting = true;
+
+    struct Point {
+        Vector3 position;
+        double born = 0;  // game time
+    };
+    void Clear() { points_.clear(); }
+    int PositionCount() const { return static_cast<int>(points_.size()); }
+    // Oldest first.
+    const std::vector<Point>& Points() const { return points_; }
+    Vector3 GetPosition(int index) const;
+    // Width of a point by its age: startWidth when new, endWidth at `time`.
+    float WidthAt(const Point& p) const;
+    // Records the current position and drops expired points (LateUpdate calls it).
+    void Sample();
+
+protected:
+    void OnEnable() override { points_.clear(); }
+    void LateUpdate() override { Sample(); }
+
+private:
+    std::vector<Point> points_;
+};
+
+}  // namespace engine
