@@ -2,9 +2,15 @@
 // Authored assets: plain objects whose fields are read from a JSON content file through the
 // component registry's field tables. "A resource asset at a path" is the content file at that
 // path ("Data/Items/ItemCreator" -> content/Data/Items/ItemCreator.json).
+//
+// The file is a JSON object of the type's registered fields (see Registry.h), in the same value
+// forms as templates; fields left out keep their defaults. "$type" may name a registered type
+// derived from the one asked for, for catalogues of kinds ({"$type": "FirePerk", ...} loaded as
+// a BasePerk). Object references are not allowed in assets; template and asset references are.
 
 #include <memory>
 #include <string>
+#include <typeinfo>
 
 namespace engine {
 
