@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/GameSetup.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -37,6 +38,17 @@ int main(int argc, char** argv) {
 
     if (!contentDir.empty()) engine::Resources::SetRoot(contentDir);
     if (checkContent) {
+        engine::Log::SetConsoleEnabled(false);
+        std::vector<std::string> faults;
+        {
+            engine::Engine checker;  // assets and templates are built inside an engine
+            faults = app::CheckContent();
+        }
+        for (const auto& f : faults) std::cerr << f << "\n";
+        if (!faults.empty()) {
+            std::cerr << faults.size() << " content fault(s) in " << engine::Resources::Root().string() << "\n";
+            return 1;
+        }
         std::cout << "content ok: " << engine::Resources::Root().string() << "\n";
         return 0;
     }
@@ -58,6 +70,9 @@ int main(int argc, char** argv) {
     options.seed = seed;
     engine::Engine eng(options);
     g_engine = &eng;
+    app::RegisterContentTypes();
+    app::AddSystems(eng);
+    eng.Scenes().LoadSceneAsync("Start");
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     engine::Log::Info("Stickfire started" + std::string(headless ? " (headless)" : ""));
