@@ -7,6 +7,12 @@
 #include "items/UnitLevels.h"
 #include "platform/animation/AnimationTypes.h"
 #include "platform/core/Log.h"
+#include "platform/input/Input.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/UiTypes.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/scene/Engine.h"
 #include "platform/templates/Assets.h"
 #include "platform/templates/TemplateContent.h"
@@ -17,11 +23,14 @@ namespace app {
 
 void RegisterContentTypes() {
     engine::RegisterAnimationTypes();
+    engine::RegisterPhysicsTypes();
+    engine::ui::RegisterUiTypes();
     Data::RegisterProgressionTypes();
 }
 
 void AddSystems(engine::Engine& eng) {
-    (void)eng;
+    engine::PhysicsSystem::Install(eng);
+    engine::ui::EventSystem::Install(eng);  // with the input system and its authored mapping
     engine::TweenManager::Instance();
     engine::InstallTemplateSceneLoader();
 }
@@ -43,6 +52,15 @@ void CheckAsset(std::vector<std::string>& faults) {
 std::vector<std::string> CheckContent() {
     RegisterContentTypes();
     std::vector<std::string> faults = engine::CheckTemplateContent();
+    auto check = [&](const char* what, auto&& load) {
+        try {
+            load();
+        } catch (const std::exception& e) {
+            faults.push_back(std::string(what) + ": " + e.what());
+        }
+    };
+    check("input mapping", [] { engine::Input().LoadMapping(); });
+    check("font table", [] { engine::ui::Fonts::LoadTable(); });
     CheckAsset<Data::PlayerLevelsList>(faults);
     CheckAsset<Data::UnitLevels>(faults);
     CheckAsset<Data::Skins>(faults);

@@ -11,7 +11,7 @@
 namespace Tollvane {
 
 // The preference file inside the data folder; the game opens the same one.
-inline constexpr const char* PreferenceFileName = "preferences.json";
+inline constexpr const char* PreferenceFileName = "prefs.json";
 
 // Runs the tool on these arguments (argv[0] included) and returns its exit code.
 int RunSaveTool(int argc, const char* const* argv, std::istream& in, std::ostream& out,
