@@ -1,0 +1,29 @@
+#pragma once
+
+#include "items/BonusPreset.h"
+
+namespace Data::Items {
+
+// Changes one backpack parameter once, when the backpack is made. Health and shield amounts
+// grow with the backpack's level.
+class BackpackParamBonusPreset : public BonusPreset {
+public:
+    enum class BackpackParam : int32_t { Health = 0, Shield = 1, ReloadSpeed = 2, ReloadDelay = 3 };
+    static const char* ParamName(BackpackParam param);
+
+    BackpackParam type = BackpackParam::Shield;
+    float minValue = 0;
+    float maxValue = 0;
+
+    Bonus Create(float rollValue, Item& item) const override;
+    Bonus::Value ParseData(const std::string& text) const override { return ParseFloat(text); }
+    std::string SerializeData(const Bonus::Value& data) const override {
+        return FloatText(AsFloat(data));
+    }
+    std::string InventoryText(const Bonus::Value& data) const override;
+
+protected:
+    void ReadFields(const ContentFields& fields) override;
+};
+
+}  // namespace Data::Items

@@ -1,0 +1,22 @@
+#include "items/NameAtlas.h"
+
+#include "items/ContentFields.h"
+
+namespace Data::Items {
+
+const std::string& NameAtlas::GetValueOrDefault(const std::string& key) const {
+    for (const auto& pair : bonusKeyNameArray) {
+        if (pair.Key == key) return pair.Value.empty() ? defaultKey : pair.Value;
+    }
+    return defaultKey;
+}
+
+NameAtlas NameAtlas::Read(const ContentFields& fields) {
+    NameAtlas atlas;
+    atlas.defaultKey = fields.String("defaultKey", "");
+    for (const auto& pair : fields.Children("bonusKeyNameArray"))
+        atlas.bonusKeyNameArray.push_back({pair.String("Key"), pair.String("Value")});
+    return atlas;
+}
+
+}  // namespace Data::Items

@@ -1,0 +1,50 @@
+#include "items/UnitInfoAdditionPramBonusPreset.h"
+
+#include "items/ContentFields.h"
+#include "items/ItemTexts.h"
+
+namespace Data::Items {
+
+namespace {
+const std::vector<const char*>& Names() {
+    static const std::vector<const char*> names{"Health",        "ExperienceBonus", "MoneyBonus",
+                                                "HealOnLevelUp", "HealSphereBonus", "Shield",
+                                                "HealOnDoor"};
+    return names;
+}
+
+UnitInfoAdditionPramBonusPreset::AdditionSink& Sink() {
+    static UnitInfoAdditionPramBonusPreset::AdditionSink sink;
+    return sink;
+}
+}  // namespace
+
+const char* UnitInfoAdditionPramBonusPreset::ParamName(int32_t type) {
+    return type >= 0 && type < TypeCount ? Names()[static_cast<size_t>(type)] : "Unknown";
+}
+
+void UnitInfoAdditionPramBonusPreset::SetAdditionSink(AdditionSink sink) {
+    Sink() = std::move(sink);
+}
+
+Bonus UnitInfoAdditionPramBonusPreset::Create(float rollValue, Item&) const {
+    return Bonus(Self(), Lerp(minValue, maxValue, rollValue));
+}
+
+std::string UnitInfoAdditionPramBonusPreset::InventoryText(const Bonus::Value& data) const {
+    std::string key = std::string(ParamName(type)) + "_UnitInfoAdditionPramBonus";
+    return ItemTexts::Format(ItemTexts::Localize(key), {ItemTexts::P0(AsFloat(data))});
+}
+
+void UnitInfoAdditionPramBonusPreset::InitUnit(Game::BaseUnit& playerUnit,
+                                               const Bonus::Value& data) const {
+    if (Sink()) Sink()(playerUnit, type, AsFloat(data));
+}
+
+void UnitInfoAdditionPramBonusPreset::ReadFields(const ContentFields& f) {
+    type = f.Enum("type", Names());
+    minValue = f.Float("minValue");
+    maxValue = f.Float("maxValue", minValue);
+}
+
+}  // namespace Data::Items

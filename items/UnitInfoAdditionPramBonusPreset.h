@@ -1,0 +1,38 @@
+#pragma once
+
+#include <functional>
+
+#include "items/BonusPreset.h"
+
+namespace Data::Items {
+
+// Adds to one of the hero's additional parameters (experience and money bonuses, heals, extra
+// health and shield) once per hero, when its items are first applied.
+class UnitInfoAdditionPramBonusPreset : public BonusPreset {
+public:
+    // The hero's additional-parameter kind by its number: 0 Health, 1 ExperienceBonus,
+    // 2 MoneyBonus, 3 HealOnLevelUp, 4 HealSphereBonus, 5 Shield, 6 HealOnDoor.
+    int32_t type = 0;
+    float minValue = 0;
+    float maxValue = 0;
+
+    static const char* ParamName(int32_t type);
+    static constexpr int32_t TypeCount = 7;
+
+    // The hero's description keeps these values; it registers how to add to them.
+    using AdditionSink = std::function<void(Game::BaseUnit& unit, int32_t type, float value)>;
+    static void SetAdditionSink(AdditionSink sink);
+
+    Bonus Create(float rollValue, Item& item) const override;
+    Bonus::Value ParseData(const std::string& text) const override { return ParseFloat(text); }
+    std::string SerializeData(const Bonus::Value& data) const override {
+        return FloatText(AsFloat(data));
+    }
+    std::string InventoryText(const Bonus::Value& data) const override;
+    void InitUnit(Game::BaseUnit& playerUnit, const Bonus::Value& data) const override;
+
+protected:
+    void ReadFields(const ContentFields& fields) override;
+};
+
+}  // namespace Data::Items

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "items/BonusPreset.h"
+
+namespace Data::Items {
+
+// Changes one weapon parameter once, when the weapon is made.
+class WeaponParamBonusPreset : public BonusPreset {
+public:
+    enum class WeaponParam : int32_t {
+        Damage = 0,
+        Cooldown = 1,
+        BulletSpeed = 2,
+        PushForce = 3,
+        CriticalChance = 4
+    };
+    static const char* ParamName(WeaponParam param);
+
+    WeaponParam type = WeaponParam::Damage;
+    float minValue = 0;
+    float maxValue = 0;
+
+    Bonus Create(float rollValue, Item& item) const override;
+    Bonus::Value ParseData(const std::string& text) const override { return ParseFloat(text); }
+    std::string SerializeData(const Bonus::Value& data) const override {
+        return FloatText(AsFloat(data));
+    }
+    std::string InventoryText(const Bonus::Value& data) const override;
+
+protected:
+    void ReadFields(const ContentFields& fields) override;
+};
+
+}  // namespace Data::Items
