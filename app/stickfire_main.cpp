@@ -12,6 +12,7 @@
 #include "platform/core/Resources.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/scene/Engine.h"
+#include "profile/Crypto.h"
 
 namespace {
 engine::Engine* g_engine = nullptr;
@@ -64,6 +65,13 @@ int main(int argc, char** argv) {
     engine::Log::SetFile((data / "stickfire.log").string());
     engine::PreferenceStore prefs(data / "prefs.json");
     engine::PreferenceStore::SetCurrent(&prefs);
+    // A malformed cipher setting must stop the game before anything reads or writes a save.
+    try {
+        Tollvane::Crypto::LoadSettings();
+    } catch (const std::exception& e) {
+        std::cerr << "stickfire: " << e.what() << "\n";
+        return 1;
+    }
 
     engine::EngineOptions options;
     options.headless = headless;
