@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "items/ItemCreator.h"
 #include "items/PlayerLevelsList.h"
 #include "items/Skins.h"
 #include "items/UnitLevels.h"
@@ -61,6 +62,7 @@ std::vector<std::string> CheckContent() {
     };
     check("input mapping", [] { engine::Input().LoadMapping(); });
     check("font table", [] { engine::ui::Fonts::LoadTable(); });
+    check("item catalogue", [] { Data::Items::ItemCreator::Load(); });
     CheckAsset<Data::PlayerLevelsList>(faults);
     CheckAsset<Data::UnitLevels>(faults);
     CheckAsset<Data::Skins>(faults);

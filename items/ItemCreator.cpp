@@ -171,7 +171,51 @@ std::shared_ptr<ItemCreator> ItemCreator::Load(const std::string& path) {
                                  col[3].get<float>());
         creator->rarityColors.push_back(rc);
     }
+    static const std::vector<const char*> rarityNames{"Common", "Uncommon", "Rare", "Epic", "Legendary"};
+    for (const auto& c : f.Children("itemBacks"))
+        creator->itemBacks.push_back(
+            {static_cast<Rarity::Type>(c.Enum("Rarity", rarityNames)), c.String("Sprite")});
+    for (const auto& c : f.Children("typeIcons"))
+        creator->typeIcons.push_back(
+            {static_cast<Item::ItemType>(c.Enum("Type", {"Weapon", "SubWeapon", "Armor", "Minion",
+                                                         "Backpack", "Module"})),
+             c.String("Icon")});
     return creator;
+}
+
+namespace {
+std::shared_ptr<ItemCreator>& LoadedCatalogue() {
+    static std::shared_ptr<ItemCreator> instance;
+    return instance;
+}
+}  // namespace
+
+ItemCreator* ItemCreator::Instance() {
+    auto& instance = LoadedCatalogue();
+    if (!instance) {
+        try {
+            instance = Load();
+        } catch (const std::exception& e) {
+            engine::Log::Error(std::string("ItemCreator cannot be instanced: ") + e.what());
+        }
+    }
+    return instance.get();
+}
+
+void ItemCreator::ResetInstance() { LoadedCatalogue().reset(); }
+
+const std::string& ItemCreator::GetTypeSprite(Item::ItemType type) const {
+    static const std::string none;
+    for (const auto& t : typeIcons)
+        if (t.Type == type) return t.Icon;
+    return none;
+}
+
+const std::string& ItemCreator::GetItemBack(Rarity::Type rarity) const {
+    static const std::string none;
+    for (const auto& b : itemBacks)
+        if (b.Rarity == rarity) return b.Sprite;
+    return none;
 }
 
 // --- Lookups ---

@@ -58,6 +58,23 @@ public:
     std::shared_ptr<const ItemPreset> defaultBackpack;
     std::vector<Rarity::RarityColor> rarityColors;
 
+    struct ItemBack {
+        Data::Items::Rarity::Type Rarity = Data::Items::Rarity::Type::Common;
+        std::string Sprite;
+    };
+    struct ItemTypeIcon {
+        Item::ItemType Type = Item::ItemType::Weapon;
+        std::string Icon;
+    };
+    std::vector<ItemBack> itemBacks;
+    std::vector<ItemTypeIcon> typeIcons;
+
+    // The catalogue at its asset path (the type's full name as a path), loaded once. None when
+    // it cannot be loaded (the reason is logged).
+    static ItemCreator* Instance();
+    // Forgets the loaded catalogue (tests that swap the content root).
+    static void ResetInstance();
+
     // Reads the catalogue file and every preset it names (bonus presets from
     // "Data/Items/Bonuses/<name>", item presets from "Data/Items/Presets/<name>"). Throws
     // engine::ContentError naming the file, the entry and the field.
@@ -66,6 +83,9 @@ public:
     std::shared_ptr<const ItemPreset> GetItemPreset(const std::string& name) const override;
     std::shared_ptr<const BonusPreset> GetBonusPreset(const std::string& name) const override;
     engine::Color GetRarityColor(Rarity::Type rarity) const;
+    // Sprite names; "" when there is none.
+    const std::string& GetTypeSprite(Item::ItemType type) const;
+    const std::string& GetItemBack(Rarity::Type rarity) const;
 
     // A random preset of that kind makes the item; none when the kind has no preset.
     std::shared_ptr<Item> Create(Item::ItemType type, int itemLevel, Rarity::Type rarity,
