@@ -1,0 +1,133 @@
+#include "combat/Destroyable.h"
+
+#include "combat/BuffsManager.h"
+#include "combat/DestroyableObjectCollider.h"
+#include "combat/IEffectsPool.h"
+#include "platform/core/Time.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
+#if STICKFIRE_HAS_PHYSICS
+#include "platform/physics/Collider.h"
+#endif
+
+namespace Game {
+
+engine::Vector3 Destroyable::Center() const {
+    return GetTransform().Position();
+}
+
+void Destroyable::Init() {
+    if (!collidersInitialized) {
+#if STICKFIRE_HAS_PHYSICS
+        for (engine::Collider* c : GetGameObject().GetComponents<engine::Collider>())
+            AddCollider(*c);
+#endif
+        collidersInitialized = true;
+        layerAtInit = GetGameObject().Layer();
+    }
+    SetLayerRecursive(layerAtInit);
+    GetGameObject().SetActive(true);
+    SetIsActive(true);
+    unActiveTime = 0;
+    StopUnActiveRoutine();
+    if (BuffsManager* buffs = buffsManager.Get()) buffs->Clear();
+    OnInit.Invoke(this);
+}
+
+float Destroyable::Hit(HitInfo& hitInfo) {
+    if (IsActive()) {
+        OnHit.Invoke(hitInfo);
+        Die(hitInfo.Sender.Get());
+    }
+    return 0;
+}
+
+void Destroyable::Die(Destroyable* from) {
+    // The killer may be gone by the time the death listeners have run.
+    engine::Handle<Destroyable> killer(from);
+    GetGameObject().SetActive(false);
+    SetIsActive(false);
+    StopUnActiveRoutine();
+    OnDie.Invoke(this, from);
+    OnHit.RemoveAllListeners();
+    if (Destroyable* k = killer.Get()) k->OnKill.Invoke(this, k);
+    ShowEffect(deathEffect);
+    ClearBuffs();
+    SetLayerRecursive(layerAfterDestroy);
+}
+
+Destroyable* Destroyable::GetDestroyable(engine::Component& collider) {
+    engine::GameObject& go = collider.GetGameObject();
+    if (Destroyable* d = go.GetComponent<Destroyable>()) return d;
+    if (auto* link = go.GetComponent<DestroyableObjectCollider>()) return link->Object();
+    return nullptr;
+}
+
+void Destroyable::MakeUnActive(float time) {
+    // The longer deactivation wins; an equal one restarts the count.
+    if (time < unActiveTime) return;
+    StopUnActiveRoutine();
+    unActiveTime = time;
+    unActiveRoutine = StartRoutine(UnActiveRoutine());
+}
+
+engine::Routine Destroyable::UnActiveRoutine() {
+    SetIsActive(false);
+    while (unActiveTime > 0) {
+        co_await engine::Wait::EndOfFrame();
+        unActiveTime -= engine::Time::DeltaTime();
+    }
+    SetIsActive(true);
+}
+
+void Destroyable::StopUnActiveRoutine() {
+    unActiveRoutine.Stop();
+}
+
+void Destroyable::AddCollider(engine::Component& collider) {
+    if (!HasCollider(collider)) colliders.emplace_back(&collider);
+}
+
+bool Destroyable::HasCollider(const engine::Component& collider) const {
+    for (const auto& c : colliders)
+        if (c.Get() == &collider) return true;
+    return false;
+}
+
+BuffsManager& Destroyable::Buffs() {
+    if (!buffsManager) {
+        BuffsManager* found = GetGameObject().GetComponent<BuffsManager>();
+        BuffsManager& manager = found ? *found : GetGameObject().AddComponent<BuffsManager>();
+        manager.Init(this);
+        buffsManager = &manager;
+    }
+    return *buffsManager;
+}
+
+BuffsManager* Destroyable::BuffsIfAny() const {
+    return buffsManager.Get();
+}
+
+void Destroyable::OnDestroy() {
+    StopUnActiveRoutine();
+}
+
+void Destroyable::SetLayerRecursive(int layer) {
+    struct Walk {
+        static void Set(engine::Transform& t, int layer) {
+            t.GetGameObject().SetLayer(layer);
+            for (engine::Transform* child : t.Children()) Set(*child, layer);
+        }
+    };
+    Walk::Set(GetTransform(), layer);
+}
+
+void Destroyable::ClearBuffs() {
+    if (BuffsManager* buffs = buffsManager.Get()) buffs->Clear();
+}
+
+void Destroyable::ShowEffect(const engine::TemplateRef& effect) {
+    if (effect) IEffectsPool::Current().Show(effect, GetTransform().Position());
+}
+
+}  // namespace Game

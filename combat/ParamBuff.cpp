@@ -1,0 +1,49 @@
+#include "combat/ParamBuff.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "combat/BaseUnit.h"
+
+namespace Game {
+
+namespace {
+ParamsManager* ParamsOf(Destroyable* owner) {
+    auto* unit = dynamic_cast<BaseUnit*>(owner);
+    return unit ? unit->ParamsManager() : nullptr;
+}
+}  // namespace
+
+ParamBuff::ParamBuff(std::vector<ParamValue> values, std::shared_ptr<const BuffPreset> preset_,
+                     Destroyable* owner_, Destroyable* sender_, float time_)
+    : Buff(std::move(preset_), owner_, sender_, time_), paramValues(std::move(values)) {}
+
+void ParamBuff::Start() {
+    if (isActive) return;
+    isActive = true;
+    if (ParamsManager* pm = ParamsOf(owner.Get())) pm->AddParams(paramValues);
+}
+
+void ParamBuff::AddStack(float t, int count) {
+    time = std::max(time, t);
+    stackCount += count;
+    // A buff that has already stopped (it waits for removal this frame) has taken its deltas
+    // back; adding more now would leave them on the unit for good.
+    if (!isActive) return;
+    ParamsManager* pm = ParamsOf(owner.Get());
+    if (!pm) return;
+    for (int i = 0; i < std::abs(count); ++i)
+        for (const ParamValue& v : paramValues) pm->AddParams(count > 0 ? v : -v);
+}
+
+void ParamBuff::Stop() {
+    if (!isActive) return;
+    isActive = false;
+    time = 0;
+    ParamsManager* pm = ParamsOf(owner.Get());
+    if (!pm) return;
+    for (int i = 0; i < stackCount; ++i)
+        for (const ParamValue& v : paramValues) pm->AddParams(-v);
+}
+
+}  // namespace Game

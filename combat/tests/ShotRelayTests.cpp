@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include "combat/IShotSource.h"
+#include "combat/ITargetting.h"
+#include "combat/tests/CombatFixture.h"
+
+// Stand-ins for the weapon side: a bullet with its two events, and its shot parameters.
+namespace Game::Bullets {
+class BulletParams {
+public:
+    int penetrating = 0;
+};
+class BulletBase : public IRelayedBullet {
+public:
+    engine::Event<BulletBase&, Destroyable::HitInfo&> OnHit;
+    engine::Event<BulletBase&> OnHide;
+    engine::Event<BulletBase&, Destroyable::HitInfo&>& HitEvent() override { return OnHit; }
+    engine::Event<BulletBase&>& HideEvent() override { return OnHide; }
+};
+}  // namespace Game::Bullets
+
+namespace CombatTests {
+
+using Game::Bullets::BulletBase;
+using Game::Bullets::BulletParams;
+
+class FakeWeapon : public engine::Behaviour, public IShotSource, public ITargetting {
+public:
+    engine::Event<BulletBase&, BulletParams&> OnShoot;
+    engine::Event<BulletBase&, BulletParams&>& ShootEvent() override { return OnShoot; }
+    IRelayedBullet* Relay(BulletBase& bullet) override { return &bullet; }
+    bool HasTarget() const override { return false; }
+    engine::Vector3 TargetPosition() const override { return {}; }
+    bool MoveLocked() const override { return false; }
+};
+
+TEST_F(CombatTest, ShotsAndTheirHitsReachThePerksOnceAndNotAfterTheShot) {
+    engine::GameObject& go = engine::GameObject::Create("Hero");
+    auto& weapon = go.AddComponent<FakeWeapon>();
+    BaseUnit& hero = go.AddComponent<BaseUnit>();
+    hero.Health.SetMax(100);
+    hero.Init();
+    hero.Init();  // however often the unit is initialised
+    EXPECT_EQ(hero.WeaponController(), &weapon);
+    ParamsManager& pm = *hero.ParamsManager();
+    int shots = 0, hits = 0;
+    pm.OnShoot.AddListener([&](BulletBase&, BulletParams& p) {
+        ++shots;
+        p.penetrating = 1000;  // perks change the shot before it leaves
+    });
+    pm.OnBulletHit.AddListener([&](BulletBase&, HitInfo&) { ++hits; });
+
+    BulletBase bullet;
+    BulletParams params;
+    weapon.OnShoot.Invoke(bullet, params);
+    EXPECT_EQ(shots, 1);
+    EXPECT_EQ(params.penetrating, 1000);
+    BaseUnit& enemy = MakeUnit(100);
+    HitInfo hit = MakeHit(enemy, 5, HitSource::Range, &hero);
+    bullet.OnHit.Invoke(bullet, hit);
+    EXPECT_EQ(hits, 1);
+    bullet.OnHide.Invoke(bullet);
+    EXPECT_EQ(bullet.OnHit.Count(), 0u);
+    EXPECT_EQ(bullet.OnHide.Count(), 0u);
+    bullet.OnHit.Invoke(bullet, hit);  // the pooled bullet's next shot is not ours
+    EXPECT_EQ(hits, 1);
+
+    // A manager that goes away leaves nothing on the weapon.
+    engine::Destroy(pm);
+    Frames(1);
+    EXPECT_EQ(weapon.OnShoot.Count(), 0u);
+}
+
+}  // namespace CombatTests
