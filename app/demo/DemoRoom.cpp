@@ -107,6 +107,8 @@ struct RoomDef {
         if (InPool(x, z, margin)) return true;
         for (auto& p : pillars)
             if ((x - p[0]) * (x - p[0]) + (z - p[1]) * (z - p[1]) < (0.7f + margin) * (0.7f + margin)) return true;
+        for (auto& c : crates)
+            if ((x - c[0]) * (x - c[0]) + (z - c[1]) * (z - c[1]) < (0.55f + margin) * (0.55f + margin)) return true;
         return false;
     }
 };

@@ -29,7 +29,9 @@ TEST(ItemCreatorTest, MakesEveryKindAtEveryRarityAndRebuildsItFromItsText) {
             EXPECT_NE(item->ItemPreset, creator->GetDefault(kind)->ItemPreset);  // defaults are not drawn
             auto rebuilt = creator->Create(item->ToString());
             ASSERT_TRUE(rebuilt);
-            EXPECT_EQ(typeid(*rebuilt), typeid(*item));
+            const Item& a = *rebuilt;
+            const Item& b = *item;
+            EXPECT_EQ(typeid(a), typeid(b));
             EXPECT_EQ(rebuilt->ToString(), item->ToString());
         }
     }

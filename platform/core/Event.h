@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -80,13 +81,19 @@ public:
     using Listener = Delegate<void(A...)>;
 
     void AddListener(Listener l) {
-        if (l) listeners_.push_back(std::move(l));
+        if (!l) return;
+        auto next = listeners_ ? std::make_shared<List>(*listeners_) : std::make_shared<List>();
+        next->push_back(std::move(l));
+        listeners_ = std::move(next);
     }
     // Removes the last registration equal to l; returns whether one was found.
     bool RemoveListener(const Listener& l) {
-        for (size_t i = listeners_.size(); i-- > 0;) {
-            if (listeners_[i] == l) {
-                listeners_.erase(listeners_.begin() + static_cast<std::ptrdiff_t>(i));
+        if (!listeners_) return false;
+        for (size_t i = listeners_->size(); i-- > 0;) {
+            if ((*listeners_)[i] == l) {
+                auto next = std::make_shared<List>(*listeners_);
+                next->erase(next->begin() + static_cast<std::ptrdiff_t>(i));
+                listeners_ = std::move(next);
                 return true;
             }
         }
@@ -94,21 +101,21 @@ public:
     }
     // Removes every listener bound to this object.
     void RemoveListenersOf(const void* target) {
-        std::erase_if(listeners_, [target](const Listener& l) { return l.Target() == target; });
+        if (!listeners_) return;
+        auto next = std::make_shared<List>(*listeners_);
+        std::erase_if(*next, [target](const Listener& l) { return l.Target() == target; });
+        listeners_ = std::move(next);
     }
-    void RemoveAllListeners() { listeners_.clear(); }
-    size_t Count() const { return listeners_.size(); }
-    bool Empty() const { return listeners_.empty(); }
+    void RemoveAllListeners() { listeners_.reset(); }
+    size_t Count() const { return listeners_ ? listeners_->size() : 0; }
+    bool Empty() const { return Count() == 0; }
 
+    // The list is copied on change, never on raise: a raise walks the list as it was when the
+    // raise began, and a steady raise allocates nothing.
     void Invoke(A... args) const {
-        if (listeners_.empty()) return;
-        if (listeners_.size() == 1) {
-            Listener only = listeners_.front();  // copy: it may remove itself
-            only(args...);
-            return;
-        }
-        std::vector<Listener> snapshot = listeners_;
-        for (const auto& l : snapshot) l(args...);
+        std::shared_ptr<const List> snapshot = listeners_;
+        if (!snapshot) return;
+        for (const auto& l : *snapshot) l(args...);
     }
     Event& operator+=(Listener l) {
         AddListener(std::move(l));
@@ -120,7 +127,8 @@ public:
     }
 
 private:
-    std::vector<Listener> listeners_;
+    using List = std::vector<Listener>;
+    std::shared_ptr<const List> listeners_;
 };
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include "platform/render/RenderTexture.h"
 #include "platform/scene/GameObject.h"
 #include "platform/testing/EngineFixture.h"
+#include "platform/ui/Fonts.h"
 #include "platform/ui/UiDriver.h"
 
 namespace {
@@ -24,6 +25,7 @@ protected:
     void TearDown() override {
         engine::Screen::Reset();
         EngineTest::TearDown();
+        engine::ui::Fonts::CloseAll();
     }
 };
 
@@ -31,7 +33,7 @@ TEST_F(DemoRoomTest, RoomRendersWithUnitsBarsAndPanel) {
     demo::DemoOptions o;
     o.sound = false;
     demo::BuildDemoRoom(*engine, o);
-    Frames(90);
+    Frames(200);
     engine::RenderTexture frame(540, 960);
     engine::RenderStats stats = engine::FrameRenderer::RenderFrame(frame);
     EXPECT_GT(stats.objects, 50);

@@ -1,0 +1,91 @@
+// The demo room with a crowd: 200 units and 2,000 bullets in flight.
+//   BM_SoftwareFrame     the software rasteriser draws the scene and the interface (no window)
+//   BM_GameAndRender     a whole frame: simulation, then drawing
+//   BM_WindowedFrame     a whole frame presented through an SDL window (offscreen driver, or X11
+//                        under a display), i.e. the software picture uploaded to the SDL renderer
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+#include "app/demo/DemoRoom.h"
+#include "platform/core/Log.h"
+#include "platform/input/Screen.h"
+#include "platform/render/FrameRenderer.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/Window.h"
+#include "platform/scene/Engine.h"
+
+namespace {
+
+demo::DemoOptions Crowd() {
+    demo::DemoOptions o;
+    o.enemies = 199;
+    o.bullets = 2000;
+    o.keepBulletsFlying = true;
+    o.sound = false;
+    return o;
+}
+
+void Report(benchmark::State& state, const engine::RenderStats& s) {
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["objects"] = s.objects;
+    state.counters["triangles"] = static_cast<double>(s.triangles);
+}
+
+void BM_SoftwareFrame(benchmark::State& state) {
+    engine::Log::SetConsoleEnabled(false);
+    int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    engine::Screen::SetSize(w, h);
+    engine::Engine eng;
+    demo::BuildDemoRoom(eng, Crowd());
+    eng.RunFrames(30);
+    engine::RenderTexture frame(w, h);
+    engine::RenderStats stats;
+    for (auto _ : state) stats = engine::FrameRenderer::RenderFrame(frame);
+    Report(state, stats);
+}
+BENCHMARK(BM_SoftwareFrame)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+
+void BM_GameAndRender(benchmark::State& state) {
+    engine::Log::SetConsoleEnabled(false);
+    engine::Screen::SetSize(540, 960);
+    engine::Engine eng;
+    demo::BuildDemoRoom(eng, Crowd());
+    eng.RunFrames(30);
+    engine::RenderTexture frame(540, 960);
+    engine::RenderStats stats;
+    for (auto _ : state) {
+        eng.Frame(engine::Engine::HeadlessDelta);
+        stats = engine::FrameRenderer::RenderFrame(frame);
+    }
+    Report(state, stats);
+}
+BENCHMARK(BM_GameAndRender)->Unit(benchmark::kMillisecond);
+
+void BM_WindowedFrame(benchmark::State& state) {
+    engine::Log::SetConsoleEnabled(false);
+    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    engine::EngineOptions opts;
+    opts.headless = false;
+    engine::Engine eng(opts);
+    engine::WindowSettings ws;
+    ws.width = 540;
+    ws.height = 960;
+    ws.vsync = false;
+    engine::Window* window = engine::Window::Install(eng, ws);
+    if (!window) {
+        state.SkipWithError("no window could be opened");
+        return;
+    }
+    demo::BuildDemoRoom(eng, Crowd());
+    eng.RunFrames(30);
+    for (auto _ : state) eng.Frame(1.0f / 60.0f);
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.SetLabel(window->PresentDriver());
+}
+BENCHMARK(BM_WindowedFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

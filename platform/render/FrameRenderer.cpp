@@ -1,0 +1,103 @@
+#include "platform/render/FrameRenderer.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+#include "platform/input/Screen.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/Sprites.h"
+#include "platform/render/UiPainter.h"
+#include "platform/templates/Registry.h"
+
+namespace engine {
+
+namespace {
+
+// Multiplies the picture by a fall-off towards the corners; the factors are kept per size.
+void ApplyVignette(RenderTexture& t, float strength) {
+    static std::vector<uint16_t> factors;
+    static int fw = 0, fh = 0;
+    static float fs = -1;
+    int w = t.Width(), h = t.Height();
+    if (w != fw || h != fh || strength != fs) {
+        factors.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                float dx = (static_cast<float>(x) + 0.5f) / w * 2 - 1, dy = (static_cast<float>(y) + 0.5f) / h * 2 - 1;
+                float r2 = (dx * dx + dy * dy) * 0.5f;
+                float k = 1.0f - strength * r2 * r2 * 1.6f;
+                factors[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] =
+                    static_cast<uint16_t>(Mathf::Clamp01(k) * 256.0f);
+            }
+        fw = w;
+        fh = h;
+        fs = strength;
+    }
+    uint32_t* px = t.Pixels();
+    size_t n = factors.size();
+    for (size_t i = 0; i < n; ++i) {
+        uint32_t p = px[i], k = factors[i];
+        uint32_t r = (((p >> 16) & 255) * k) >> 8, g = (((p >> 8) & 255) * k) >> 8, b = ((p & 255) * k) >> 8;
+        px[i] = (p & 0xFF000000u) | r << 16 | g << 8 | b;
+    }
+}
+
+}  // namespace
+
+void FrameRenderer::Setup() {
+    if (!Registry::Find<Material>()) {
+        Material::Register();
+        MeshRenderer::Register();
+        Camera::Register();
+        Light::Register();
+    }
+    if (Resources::Exists(RenderSettings::DefaultPath)) {
+        Json j = Resources::LoadJson(RenderSettings::DefaultPath);
+        RenderSettings::Load(j, RenderSettings::DefaultPath);
+        Sprites::Load(j, RenderSettings::DefaultPath);
+    }
+}
+
+RenderStats FrameRenderer::RenderFrame(RenderTexture& screen) {
+    static std::vector<Camera*> targets;
+    targets.clear();
+    for (Camera* c : Camera::Live())
+        if (c->targetTexture) targets.push_back(c);
+    std::stable_sort(targets.begin(), targets.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    RenderStats total;
+    for (Camera* c : targets) {
+        RenderStats s = SceneRenderer::Render(*c, *c->targetTexture);
+        total.objects += s.objects;
+        total.triangles += s.triangles;
+    }
+    Camera* main = Camera::Main();
+    if (main) {
+        RenderStats s = SceneRenderer::Render(*main, screen);
+        total.objects += s.objects;
+        total.triangles += s.triangles;
+        if (RenderSettings::vignette > 0) ApplyVignette(screen, RenderSettings::vignette);
+    } else {
+        screen.Clear(Color::Black());
+        screen.ClearDepth();
+    }
+    UiPainter::Paint(screen, main);
+    screen.MarkRendered();
+    return total;
+}
+
+bool FrameRenderer::SaveScreenshot(const std::string& path) {
+    RenderTexture screen(Screen::Width(), Screen::Height());
+    RenderFrame(screen);
+    if (!screen.SavePng(path)) return false;
+    Log::Info("screenshot written to " + path);
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,24 @@
+#pragma once
+// One frame's picture: every enabled camera with a target renders into it (by depth), then the
+// screen camera, world labels and the interface render into the screen picture. The window
+// shows that picture; with no window the same picture can be saved (screenshots, tests).
+
+#include <string>
+
+#include "platform/render/RenderTexture.h"
+#include "platform/render/SceneRenderer.h"
+
+namespace engine {
+
+class FrameRenderer {
+public:
+    // Registers the render components with the template registry and reads
+    // content/engine/render.json (lighting and sprites). Harmless to call again; throws
+    // ContentError on bad data.
+    static void Setup();
+    static RenderStats RenderFrame(RenderTexture& screen);
+    // Renders a frame at the screen size (Screen.h) and writes it as a PNG.
+    static bool SaveScreenshot(const std::string& path);
+};
+
+}  // namespace engine

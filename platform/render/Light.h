@@ -1,0 +1,32 @@
+#pragma once
+// The scene's sun: a directional light shining along its transform's forward. The first enabled
+// light is used; with none the renderer lights from RenderSettings' default direction.
+
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/scene/Component.h"
+
+namespace engine {
+
+class Light final : public Component {
+public:
+    const char* TypeName() const override { return "Light"; }
+    ~Light() override;
+    Color color{1.0f, 0.96f, 0.88f, 1};
+    float intensity = 1;
+
+    static Light* Main() { return live_.empty() ? nullptr : live_.front(); }
+    static void Register();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void Unlist();
+    static inline std::vector<Light*> live_;
+    bool listed_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,383 @@
+#include "platform/render/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/animation/LineRenderer.h"
+#include "platform/animation/ParticleSystem.h"
+#include "platform/animation/TrailRenderer.h"
+#include "platform/core/Time.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/detail/Raster.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
+
+namespace engine {
+
+using detail::BlendMode;
+using detail::DrawMode;
+using detail::Mat3;
+using detail::ViewVertex;
+
+namespace {
+
+struct Frame {
+    detail::RasterTarget target;
+    Mat3 view;  // world to view rotation
+    Vector3 eye;
+    Vector3 toLight;
+    Color light;
+    float far = 1000;
+    // Outward normals of the four side planes in view space.
+    Vector3 planes[4];
+
+    Vector3 ToView(Vector3 world) const { return view * (world - eye); }
+    bool Visible(Vector3 c, float radius) const {
+        if (c.z + radius < target.nearPlane || c.z - radius > far) return false;
+        for (const Vector3& p : planes)
+            if (Vector3::Dot(p, c) > radius) return false;
+        return true;
+    }
+};
+
+float FogAt(float distance) {
+    if (!RenderSettings::fog || RenderSettings::fogEnd <= RenderSettings::fogStart) return 0;
+    return Mathf::Clamp01((distance - RenderSettings::fogStart) /
+                          (RenderSettings::fogEnd - RenderSettings::fogStart)) *
+           0.85f;
+}
+
+void Shade(ViewVertex& v, Color c, float distance) {
+    float f = FogAt(distance);
+    const Color& fog = RenderSettings::fogColor;
+    v.r = (c.r + (fog.r - c.r) * f) * 255.0f;
+    v.g = (c.g + (fog.g - c.g) * f) * 255.0f;
+    v.b = (c.b + (fog.b - c.b) * f) * 255.0f;
+    v.a = c.a * 255.0f;
+}
+
+DrawMode ModeOf(const Material& m) {
+    DrawMode mode;
+    if (m.additive) {
+        mode.blend = BlendMode::Additive;
+        mode.depthWrite = false;
+    } else if (m.IsTransparent()) {
+        mode.blend = BlendMode::Alpha;
+        mode.depthWrite = false;
+    }
+    if (m.dissolve > 0) {
+        mode.dissolve = std::min(m.dissolve, 1.01f);
+        mode.edgeR = m.dissolveEdgeColor.r * 255.0f;
+        mode.edgeG = m.dissolveEdgeColor.g * 255.0f;
+        mode.edgeB = m.dissolveEdgeColor.b * 255.0f;
+    }
+    return mode;
+}
+
+struct Placed {
+    const Renderer* renderer;
+    const Mesh* mesh;
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale;
+    float viewZ;
+};
+
+void DrawMesh(const Frame& f, const Placed& p, const Material& m,
+              std::vector<ViewVertex>& scratch) {
+    const Mesh& mesh = *p.mesh;
+    Mat3 rot = Mat3::FromQuaternion(p.rotation);
+    Mat3 toView = f.view * rot * Mat3::Scale(p.scale);
+    Vector3 offset = f.ToView(p.position);
+    Vector3 inv{p.scale.x != 0 ? 1 / p.scale.x : 0, p.scale.y != 0 ? 1 / p.scale.y : 0,
+                p.scale.z != 0 ? 1 / p.scale.z : 0};
+    Mat3 normalToWorld = rot * Mat3::Scale(inv);
+    const Color base = m.color;
+    const float alpha = m.Alpha();
+    const Color& sky = RenderSettings::ambientSky;
+    const Color& ground = RenderSettings::ambientGround;
+
+    // "_Ripple" moves bands of light over a surface (water).
+    const float ripple = m.GetFloat("_Ripple");
+    const float now = static_cast<float>(Time::GameTime());
+    scratch.resize(mesh.positions.size());
+    for (size_t i = 0; i < mesh.positions.size(); ++i) {
+        ViewVertex& v = scratch[i];
+        v.local = mesh.positions[i];
+        v.p = toView * mesh.positions[i] + offset;
+        Color c;
+        if (m.unlit) {
+            c = {base.r + m.emission.r, base.g + m.emission.g, base.b + m.emission.b, alpha};
+        } else {
+            Vector3 n = (normalToWorld * mesh.normals[i]).Normalized();
+            float ndl = std::max(0.0f, Vector3::Dot(n, f.toLight));
+            float up = n.y * 0.5f + 0.5f;
+            float lr = ground.r + (sky.r - ground.r) * up + f.light.r * ndl;
+            float lg = ground.g + (sky.g - ground.g) * up + f.light.g * ndl;
+            float lb = ground.b + (sky.b - ground.b) * up + f.light.b * ndl;
+            c = {base.r * lr + m.emission.r, base.g * lg + m.emission.g,
+                 base.b * lb + m.emission.b, alpha};
+        }
+        if (ripple > 0) {
+            Vector3 w = p.position + rot * Vector3::Scale(p.scale, mesh.positions[i]);
+            float k = 1.0f + ripple * (std::sin(w.x * 2.1f + now * 1.7f) * std::sin(w.z * 1.7f - now * 1.3f));
+            c.r *= k;
+            c.g *= k;
+            c.b *= k;
+        }
+        Shade(v, c, v.p.Magnitude());
+    }
+    DrawMode mode = ModeOf(m);
+    mode.noiseScale = 3.0f;
+    const auto& idx = mesh.indices;
+    for (size_t t = 0; t + 2 < idx.size(); t += 3) {
+        const ViewVertex& a = scratch[idx[t]];
+        const ViewVertex& b = scratch[idx[t + 1]];
+        const ViewVertex& c = scratch[idx[t + 2]];
+        // Back faces: the outward normal points away from the eye at the origin.
+        if (Vector3::Dot(Vector3::Cross(b.p - a.p, c.p - a.p), a.p) >= 0) continue;
+        detail::DrawTriangle(f.target, a, b, c, mode);
+    }
+}
+
+// A soft disc on the floor: dark in the middle, fading out at the rim.
+void DrawShadow(const Frame& f, Vector3 at, float radius) {
+    constexpr int kSides = 14;
+    DrawMode mode;
+    mode.blend = BlendMode::Alpha;
+    mode.depthWrite = false;
+    ViewVertex centre;
+    centre.p = f.ToView({at.x, 0.02f, at.z});
+    centre.a = 0.45f * 255.0f;
+    ViewVertex prev;
+    for (int i = 0; i <= kSides; ++i) {
+        float ang = 2 * Mathf::PI * static_cast<float>(i) / kSides;
+        ViewVertex rim;
+        rim.p = f.ToView({at.x + std::cos(ang) * radius, 0.02f, at.z + std::sin(ang) * radius});
+        rim.a = 0;
+        if (i > 0) detail::DrawTriangle(f.target, centre, prev, rim, mode);
+        prev = rim;
+    }
+}
+
+void SetColor(ViewVertex& v, Color c, float alphaScale = 1) {
+    v.r = c.r * 255.0f;
+    v.g = c.g * 255.0f;
+    v.b = c.b * 255.0f;
+    v.a = c.a * alphaScale * 255.0f;
+}
+
+// A camera-facing ribbon through view-space points.
+void DrawRibbon(const Frame& f, const std::vector<Vector3>& pts, const std::vector<float>& widths,
+                const std::vector<Color>& colors, const DrawMode& mode) {
+    for (size_t i = 0; i + 1 < pts.size(); ++i) {
+        Vector3 p0 = pts[i], p1 = pts[i + 1];
+        Vector3 d = p1 - p0;
+        if (d.SqrMagnitude() < 1e-10f) continue;
+        Vector3 side = Vector3::Cross(d, p0).Normalized();
+        Vector3 s0 = side * (widths[i] * 0.5f), s1 = side * (widths[i + 1] * 0.5f);
+        ViewVertex a, b, c, e;
+        a.p = p0 - s0;
+        b.p = p0 + s0;
+        c.p = p1 + s1;
+        e.p = p1 - s1;
+        SetColor(a, colors[i]);
+        SetColor(b, colors[i]);
+        SetColor(c, colors[i + 1]);
+        SetColor(e, colors[i + 1]);
+        detail::DrawTriangle(f.target, a, b, c, mode);
+        detail::DrawTriangle(f.target, a, c, e, mode);
+    }
+}
+
+bool LayerVisible(const Camera& cam, const GameObject& go) {
+    return (cam.cullingMask & (1 << go.Layer())) != 0;
+}
+
+void DrawParticles(const Frame& f, const Camera& cam) {
+    DrawMode mode;
+    mode.blend = BlendMode::Additive;
+    mode.depthWrite = false;
+    constexpr int kSides = 6;
+    static float cosT[kSides + 1], sinT[kSides + 1];
+    static bool init = false;
+    if (!init) {
+        for (int i = 0; i <= kSides; ++i) {
+            cosT[i] = std::cos(2 * Mathf::PI * i / kSides);
+            sinT[i] = std::sin(2 * Mathf::PI * i / kSides);
+        }
+        init = true;
+    }
+    for (ParticleSystem* ps : FindObjectsOfType<ParticleSystem>()) {
+        if (!LayerVisible(cam, ps->GetGameObject())) continue;
+        for (const Particle& p : ps->Particles()) {
+            Vector3 c = f.ToView(p.position);
+            float t = p.Progress();
+            float size = p.size * (1.0f - 0.5f * t) * 0.5f;
+            if (!f.Visible(c, size)) continue;
+            ViewVertex centre, prev;
+            centre.p = c;
+            SetColor(centre, p.color, 1.0f - t);
+            for (int i = 0; i <= kSides; ++i) {
+                ViewVertex rim;
+                rim.p = c + Vector3{cosT[i] * size, sinT[i] * size, 0};
+                SetColor(rim, p.color, 0);
+                if (i > 0) detail::DrawTriangle(f.target, centre, prev, rim, mode);
+                prev = rim;
+            }
+        }
+    }
+}
+
+void DrawLinesAndTrails(const Frame& f, const Camera& cam) {
+    DrawMode mode;
+    mode.blend = BlendMode::Alpha;
+    mode.depthWrite = false;
+    static std::vector<Vector3> pts;
+    static std::vector<float> widths;
+    static std::vector<Color> colors;
+    for (TrailRenderer* tr : FindObjectsOfType<TrailRenderer>()) {
+        if (!LayerVisible(cam, tr->GetGameObject()) || tr->PositionCount() < 2) continue;
+        pts.clear();
+        widths.clear();
+        colors.clear();
+        double now = Time::GameTime();
+        for (const TrailRenderer::Point& p : tr->Points()) {
+            pts.push_back(f.ToView(p.position));
+            widths.push_back(tr->WidthAt(p));
+            float age = tr->time > 0 ? Mathf::Clamp01(static_cast<float>(now - p.born) / tr->time) : 1;
+            colors.push_back(Color::Lerp(tr->startColor, tr->endColor, age));
+        }
+        DrawRibbon(f, pts, widths, colors, mode);
+    }
+    for (LineRenderer* lr : FindObjectsOfType<LineRenderer>()) {
+        if (!LayerVisible(cam, lr->GetGameObject()) || lr->PositionCount() < 2) continue;
+        pts.clear();
+        widths.clear();
+        colors.clear();
+        int n = lr->PositionCount();
+        int count = lr->loop ? n + 1 : n;
+        const Transform& tf = lr->GetTransform();
+        for (int i = 0; i < count; ++i) {
+            Vector3 p = lr->GetPosition(i % n);
+            if (!lr->useWorldSpace) p = tf.TransformPoint(p);
+            float t = count > 1 ? static_cast<float>(i) / static_cast<float>(count - 1) : 0;
+            pts.push_back(f.ToView(p));
+            widths.push_back(lr->WidthAt(t));
+            colors.push_back(lr->ColorAt(t));
+        }
+        DrawRibbon(f, pts, widths, colors, mode);
+    }
+}
+
+void ClearTarget(const Camera& cam, RenderTexture& target) {
+    target.ClearDepth();
+    switch (cam.clearFlags) {
+        case CameraClearFlags::SolidColor:
+            target.Clear(cam.backgroundColor);
+            break;
+        case CameraClearFlags::Sky: {
+            int w = target.Width(), h = target.Height();
+            uint32_t* px = target.Pixels();
+            for (int y = 0; y < h; ++y) {
+                float t = h > 1 ? static_cast<float>(y) / static_cast<float>(h - 1) : 0;
+                uint32_t c = RenderTexture::Pack(
+                    Color::Lerp(RenderSettings::skyTop, RenderSettings::skyBottom, t));
+                std::fill(px + static_cast<size_t>(y) * static_cast<size_t>(w),
+                          px + static_cast<size_t>(y + 1) * static_cast<size_t>(w), c);
+            }
+            break;
+        }
+        case CameraClearFlags::Depth:
+        case CameraClearFlags::Nothing:
+            break;
+    }
+}
+
+}  // namespace
+
+RenderStats SceneRenderer::Render(const Camera& cam, RenderTexture& target) {
+    RenderStats stats;
+    ClearTarget(cam, target);
+    Frame f;
+    f.target.color = target.Pixels();
+    f.target.depth = target.Depth();
+    f.target.width = target.Width();
+    f.target.height = target.Height();
+    f.target.triangleCounter = &stats.triangles;
+    float fy = static_cast<float>(target.Height()) * 0.5f /
+               std::tan(Mathf::Clamp(cam.fieldOfView, 1.0f, 179.0f) * 0.5f * Mathf::Deg2Rad);
+    f.target.fx = fy;
+    f.target.fy = fy;
+    f.target.cx = static_cast<float>(target.Width()) * 0.5f;
+    f.target.cy = static_cast<float>(target.Height()) * 0.5f;
+    f.target.nearPlane = std::max(0.01f, cam.nearClipPlane);
+    f.far = cam.farClipPlane;
+    const Transform& ct = cam.GetTransform();
+    f.eye = ct.Position();
+    f.view = Mat3::FromQuaternion(Quaternion::Inverse(ct.Rotation()));
+    f.planes[0] = Vector3{f.target.fx, 0, -f.target.cx}.Normalized();
+    f.planes[1] = Vector3{-f.target.fx, 0, -f.target.cx}.Normalized();
+    f.planes[2] = Vector3{0, f.target.fy, -f.target.cy}.Normalized();
+    f.planes[3] = Vector3{0, -f.target.fy, -f.target.cy}.Normalized();
+    if (const Light* light = Light::Main()) {
+        f.toLight = -light->GetTransform().Forward().Normalized();
+        f.light = {light->color.r * light->intensity, light->color.g * light->intensity,
+                   light->color.b * light->intensity, 1};
+    } else {
+        f.toLight = -RenderSettings::defaultLightDirection.Normalized();
+        f.light = {0.9f, 0.86f, 0.8f, 1};
+    }
+
+    static std::vector<Placed> transparent;
+    static std::vector<Vector3> shadows;
+    static std::vector<float> shadowRadii;
+    static std::vector<ViewVertex> scratch;
+    transparent.clear();
+    shadows.clear();
+    shadowRadii.clear();
+    static const Material kDefault;
+    for (const Renderer* r : Renderer::Live()) {
+        const GameObject& go = r->GetGameObject();
+        if (!LayerVisible(cam, go)) continue;
+        const auto* mr = dynamic_cast<const MeshRenderer*>(r);
+        if (!mr) continue;
+        const Material& m = r->DrawMaterial() ? *r->DrawMaterial() : kDefault;
+        if (m.Alpha() <= 0.002f && !m.additive) continue;
+        if (m.dissolve >= 1.0f) continue;
+        const Transform& t = go.GetTransform();
+        Placed p{r, &mr->DrawMesh(), t.Position(), t.Rotation(), t.LossyScale(), 0};
+        float scale = std::max({std::fabs(p.scale.x), std::fabs(p.scale.y), std::fabs(p.scale.z)});
+        Vector3 c = f.ToView(p.position);
+        if (r->shadowRadius > 0 && f.Visible(f.ToView({p.position.x, 0, p.position.z}), r->shadowRadius)) {
+            shadows.push_back(p.position);
+            shadowRadii.push_back(r->shadowRadius);
+        }
+        if (!f.Visible(c, p.mesh->BoundingRadius() * scale)) continue;
+        ++stats.objects;
+        if (m.IsTransparent()) {
+            p.viewZ = c.z;
+            transparent.push_back(p);
+        } else {
+            DrawMesh(f, p, m, scratch);
+        }
+    }
+    for (size_t i = 0; i < shadows.size(); ++i) DrawShadow(f, shadows[i], shadowRadii[i]);
+    std::sort(transparent.begin(), transparent.end(),
+              [](const Placed& a, const Placed& b) { return a.viewZ > b.viewZ; });
+    for (const Placed& p : transparent) {
+        const Material& m = p.renderer->DrawMaterial() ? *p.renderer->DrawMaterial() : kDefault;
+        DrawMesh(f, p, m, scratch);
+    }
+    if (Engine::TryGet()) {
+        DrawLinesAndTrails(f, cam);
+        DrawParticles(f, cam);
+    }
+    target.MarkRendered();
+    return stats;
+}
+
+}  // namespace engine

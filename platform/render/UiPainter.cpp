@@ -1,0 +1,400 @@
+#include "platform/render/UiPainter.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/render/Sprites.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/DrawList.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/WorldText.h"
+
+namespace engine {
+
+namespace {
+
+// [SECTION] fonts and the text cache
+
+struct FontKey {
+    std::string file;
+    int size;
+    bool operator<(const FontKey& o) const { return size != o.size ? size < o.size : file < o.file; }
+};
+
+std::map<FontKey, TTF_Font*>& FontTable() {
+    static std::map<FontKey, TTF_Font*> fonts;
+    return fonts;
+}
+
+struct CachedText;
+std::unordered_map<std::string, CachedText>& TextCache();
+
+TTF_Font* OpenFont(const std::string& name, int size) {
+    if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
+    // Fonts live for the process; closing them at exit keeps leak checkers quiet.
+    // The tables are made first so that this handler runs before their destructors.
+    static const bool closeAtExit = [] {
+        FontTable();
+        TextCache();
+        return std::atexit([] { UiPainter::Shutdown(); }) == 0;
+    }();
+    (void)closeAtExit;
+    std::string file = ui::Fonts::FilePath(name.empty() ? ui::Fonts::DefaultFont() : name);
+    if (file.empty()) file = ui::Fonts::FilePath(ui::Fonts::DefaultFont());
+    FontKey key{file, size};
+    auto& fonts = FontTable();
+    if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont(file.c_str(), size);
+    if (!f) Log::Error("font " + file + " could not be opened: " + TTF_GetError());
+    fonts[key] = f;  // a failure is remembered too, so it is logged once
+    return f;
+}
+
+struct CachedText {
+    RenderTexture picture;
+    int64_t lastUsed = 0;
+};
+
+std::unordered_map<std::string, CachedText>& TextCache() {
+    static std::unordered_map<std::string, CachedText> cache;
+    return cache;
+}
+
+constexpr size_t kCacheSoftLimit = 768;
+constexpr int64_t kKeepFrames = 120;
+
+const RenderTexture* TextPicture(const std::string& font, int size, std::string_view text) {
+    if (text.empty() || size <= 0) return nullptr;
+    std::string key;
+    key.reserve(font.size() + text.size() + 8);
+    key.append(font).push_back('\x1f');
+    key.append(std::to_string(size)).push_back('\x1f');
+    key.append(text);
+    auto& cache = TextCache();
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        TTF_Font* f = OpenFont(font, size);
+        if (!f) return nullptr;
+        std::string s(text);
+        SDL_Surface* rendered = TTF_RenderUTF8_Blended(f, s.c_str(), SDL_Color{255, 255, 255, 255});
+        if (!rendered) return nullptr;
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(rendered);
+        if (!argb) return nullptr;
+        CachedText entry;
+        entry.picture.Resize(argb->w, argb->h);
+        SDL_LockSurface(argb);
+        for (int y = 0; y < argb->h; ++y)
+            std::memcpy(entry.picture.Pixels() + static_cast<size_t>(y) * static_cast<size_t>(argb->w),
+                        static_cast<const uint8_t*>(argb->pixels) +
+                            static_cast<size_t>(y) * static_cast<size_t>(argb->pitch),
+                        static_cast<size_t>(argb->w) * 4);
+        SDL_UnlockSurface(argb);
+        SDL_FreeSurface(argb);
+        it = cache.emplace(std::move(key), std::move(entry)).first;
+    }
+    it->second.lastUsed = Time::FrameCount();
+    return &it->second.picture;
+}
+
+void PruneTextCache() {
+    auto& cache = TextCache();
+    if (cache.size() <= kCacheSoftLimit) return;
+    int64_t now = Time::FrameCount();
+    std::erase_if(cache, [now](const auto& kv) { return now - kv.second.lastUsed > kKeepFrames; });
+}
+
+// [SECTION] pixel drawing (top-left origin)
+
+struct Clip {
+    int x0, y0, x1, y1;  // inclusive min, exclusive max
+};
+
+inline void BlendPixel(uint32_t& dst, float r, float g, float b, float a) {
+    if (a <= 0.002f) return;
+    float dr = static_cast<float>((dst >> 16) & 255), dg = static_cast<float>((dst >> 8) & 255);
+    float db = static_cast<float>(dst & 255);
+    auto c = [](float v) { return static_cast<uint32_t>(v < 0 ? 0 : (v > 255 ? 255 : v)); };
+    dst = 0xFF000000u | c(dr + (r - dr) * a) << 16 | c(dg + (g - dg) * a) << 8 | c(db + (b - db) * a);
+}
+
+// A rectangle in screen pixels (lower-left origin) as surface pixels (top-left origin).
+struct Box {
+    float x, y, w, h;
+};
+Box ToSurface(const ui::Rect& r, int height) {
+    return {r.x, static_cast<float>(height) - r.yMax(), r.width, r.height};
+}
+
+Clip ClipOf(const RenderTexture& t, const ui::DrawItem* item) {
+    Clip c{0, 0, t.Width(), t.Height()};
+    if (item && item->hasClip) {
+        Box b = ToSurface(item->clip, t.Height());
+        c.x0 = std::max(c.x0, static_cast<int>(std::floor(b.x)));
+        c.y0 = std::max(c.y0, static_cast<int>(std::floor(b.y)));
+        c.x1 = std::min(c.x1, static_cast<int>(std::ceil(b.x + b.w)));
+        c.y1 = std::min(c.y1, static_cast<int>(std::ceil(b.y + b.h)));
+    }
+    return c;
+}
+
+// Pixels whose centres fall in the box, inside the clip.
+template <class F>
+void ForPixels(RenderTexture& t, Box b, const Clip& clip, F&& f) {
+    int x0 = std::max(clip.x0, static_cast<int>(std::ceil(b.x - 0.5f)));
+    int y0 = std::max(clip.y0, static_cast<int>(std::ceil(b.y - 0.5f)));
+    int x1 = std::min(clip.x1, static_cast<int>(std::ceil(b.x + b.w - 0.5f)));
+    int y1 = std::min(clip.y1, static_cast<int>(std::ceil(b.y + b.h - 0.5f)));
+    uint32_t* px = t.Pixels();
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            f(x, y, px[static_cast<size_t>(y) * static_cast<size_t>(t.Width()) + static_cast<size_t>(x)]);
+}
+
+Color Sample(const RenderTexture& s, float u, float v) {
+    // Bilinear, clamped at the edges.
+    u -= 0.5f;
+    v -= 0.5f;
+    int w = s.Width(), h = s.Height();
+    float fu = std::floor(u), fv = std::floor(v);
+    int x0 = std::clamp(static_cast<int>(fu), 0, w - 1), x1 = std::clamp(static_cast<int>(fu) + 1, 0, w - 1);
+    int y0 = std::clamp(static_cast<int>(fv), 0, h - 1), y1 = std::clamp(static_cast<int>(fv) + 1, 0, h - 1);
+    float tu = u - fu, tv = v - fv;
+    const uint32_t* p = s.Pixels();
+    auto at = [&](int x, int y) { return RenderTexture::Unpack(p[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)]); };
+    Color a = at(x0, y0), b = at(x1, y0), c = at(x0, y1), d = at(x1, y1);
+    auto mix = [](Color m, Color n, float t) {
+        return Color{m.r + (n.r - m.r) * t, m.g + (n.g - m.g) * t, m.b + (n.b - m.b) * t, m.a + (n.a - m.a) * t};
+    };
+    return mix(mix(a, b, tu), mix(c, d, tu), tv);
+}
+
+// Draws part of a picture (src in its pixels, top-left origin) stretched over dst, tinted.
+void Blit(RenderTexture& t, const RenderTexture& src, Box s, Box d, Color tint, const Clip& clip) {
+    if (d.w <= 0 || d.h <= 0 || s.w <= 0 || s.h <= 0) return;
+    const bool exact = std::fabs(s.w - d.w) < 0.01f && std::fabs(s.h - d.h) < 0.01f;
+    ForPixels(t, d, clip, [&](int x, int y, uint32_t& dst) {
+        float u = s.x + (static_cast<float>(x) + 0.5f - d.x) / d.w * s.w;
+        float v = s.y + (static_cast<float>(y) + 0.5f - d.y) / d.h * s.h;
+        Color c;
+        if (exact) {
+            int sx = std::clamp(static_cast<int>(u), 0, src.Width() - 1);
+            int sy = std::clamp(static_cast<int>(v), 0, src.Height() - 1);
+            c = RenderTexture::Unpack(src.Pixels()[static_cast<size_t>(sy) * static_cast<size_t>(src.Width()) + static_cast<size_t>(sx)]);
+        } else {
+            c = Sample(src, u, v);
+        }
+        BlendPixel(dst, c.r * tint.r * 255.0f, c.g * tint.g * 255.0f, c.b * tint.b * 255.0f, c.a * tint.a);
+    });
+}
+
+void FillBox(RenderTexture& t, Box b, Color c, const Clip& clip) {
+    ForPixels(t, b, clip, [&](int, int, uint32_t& dst) {
+        BlendPixel(dst, c.r * 255.0f, c.g * 255.0f, c.b * 255.0f, c.a);
+    });
+}
+
+// [SECTION] images
+
+Color StateTint(const ui::Image& image, Color c) {
+    // A pressed button darkens, a disabled one greys out.
+    for (const auto& comp : image.GetGameObject().Components()) {
+        auto* sel = dynamic_cast<const ui::Selectable*>(comp.get());
+        if (!sel) continue;
+        if (sel->targetGraphic.Get() != &image && sel->targetGraphic.Get() != nullptr) continue;
+        if (!sel->IsInteractable()) return {c.r * 0.55f, c.g * 0.55f, c.b * 0.55f, c.a * 0.8f};
+        if (sel->IsPressed()) return {c.r * 0.78f, c.g * 0.78f, c.b * 0.78f, c.a};
+    }
+    return c;
+}
+
+void DrawSliced(RenderTexture& t, const Sprite& sp, Box d, Color tint, Vector2 scale, const Clip& clip) {
+    const RenderTexture& src = *sp.texture;
+    float sw = static_cast<float>(src.Width()), sh = static_cast<float>(src.Height());
+    float l = static_cast<float>(sp.border[0]), b = static_cast<float>(sp.border[1]);
+    float r = static_cast<float>(sp.border[2]), tp = static_cast<float>(sp.border[3]);
+    float k = 1.0f / sp.pixelsPerUnit;
+    float dl = l * k * scale.x, dr = r * k * scale.x, db = b * k * scale.y, dt = tp * k * scale.y;
+    // Corners shrink together when the rectangle is smaller than its borders.
+    float fx = dl + dr > d.w && dl + dr > 0 ? d.w / (dl + dr) : 1.0f;
+    float fy = db + dt > d.h && db + dt > 0 ? d.h / (db + dt) : 1.0f;
+    dl *= fx;
+    dr *= fx;
+    db *= fy;
+    dt *= fy;
+    float sx[4] = {0, l, sw - r, sw}, sy[4] = {0, tp, sh - b, sh};
+    float dx[4] = {d.x, d.x + dl, d.x + d.w - dr, d.x + d.w};
+    float dy[4] = {d.y, d.y + dt, d.y + d.h - db, d.y + d.h};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i)
+            Blit(t, src, {sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]},
+                 {dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]}, tint, clip);
+}
+
+void DrawImage(RenderTexture& t, const ui::DrawItem& item) {
+    const ui::Image& image = *item.image;
+    Color tint = StateTint(image, item.color);
+    Clip clip = ClipOf(t, &item);
+    const Sprite* sp = Sprites::Find(image.sprite);
+    Box full = ToSurface(item.screenRect, t.Height());
+    const bool radial = image.type == ui::ImageType::Filled &&
+                        image.fillMethod != ui::FillMethod::Horizontal &&
+                        image.fillMethod != ui::FillMethod::Vertical;
+    if (radial) {
+        ui::Image::Sector sector = image.RadialSector();
+        if (std::fabs(sector.sweepDegrees) < 1e-3f) return;
+        float cx = full.x + full.w * 0.5f, cy = full.y + full.h * 0.5f;
+        ForPixels(t, full, clip, [&](int x, int y, uint32_t& dst) {
+            float ang = std::atan2(cy - (static_cast<float>(y) + 0.5f), static_cast<float>(x) + 0.5f - cx) * Mathf::Rad2Deg;
+            float rel = sector.sweepDegrees >= 0 ? Mathf::Repeat(ang - sector.startDegrees, 360.0f)
+                                                 : Mathf::Repeat(sector.startDegrees - ang, 360.0f);
+            if (rel > std::fabs(sector.sweepDegrees)) return;
+            Color c = tint;
+            if (sp) {
+                Color s = Sample(*sp->texture, (static_cast<float>(x) + 0.5f - full.x) / full.w * sp->texture->Width(),
+                                 (static_cast<float>(y) + 0.5f - full.y) / full.h * sp->texture->Height());
+                c = {s.r * tint.r, s.g * tint.g, s.b * tint.b, s.a * tint.a};
+            }
+            BlendPixel(dst, c.r * 255.0f, c.g * 255.0f, c.b * 255.0f, c.a);
+        });
+        return;
+    }
+    Box d = ToSurface(image.type == ui::ImageType::Filled ? image.FilledScreenRect() : item.screenRect, t.Height());
+    if (!sp) {
+        FillBox(t, d, tint, clip);
+        return;
+    }
+    if (image.type == ui::ImageType::Sliced && (sp->border[0] || sp->border[1] || sp->border[2] || sp->border[3])) {
+        DrawSliced(t, *sp, d, tint, item.scale, clip);
+        return;
+    }
+    // A straight fill shows the matching part of the sprite rather than squeezing all of it.
+    float sw = static_cast<float>(sp->texture->Width()), sh = static_cast<float>(sp->texture->Height());
+    Box s{0, 0, sw, sh};
+    if (full.w > 0 && full.h > 0) {
+        s.x = (d.x - full.x) / full.w * sw;
+        s.y = (d.y - full.y) / full.h * sh;
+        s.w = d.w / full.w * sw;
+        s.h = d.h / full.h * sh;
+    }
+    if (image.preserveAspect && sw > 0 && sh > 0 && d.w > 0 && d.h > 0) {
+        float k = std::min(d.w / sw, d.h / sh);
+        float w = sw * k, h = sh * k;
+        d = {d.x + (d.w - w) * 0.5f, d.y + (d.h - h) * 0.5f, w, h};
+    }
+    Blit(t, *sp->texture, s, d, tint, clip);
+}
+
+// [SECTION] texts
+
+void DrawRun(RenderTexture& t, const std::string& font, int px, std::string_view text, float x, float top,
+             Color c, const Clip& clip, float& advance) {
+    const RenderTexture* pic = TextPicture(font, px, text);
+    advance = 0;
+    if (!pic) return;
+    advance = static_cast<float>(pic->Width());
+    float rx = std::round(x), ry = std::round(top);
+    Blit(t, *pic, {0, 0, static_cast<float>(pic->Width()), static_cast<float>(pic->Height())},
+         {rx, ry, static_cast<float>(pic->Width()), static_cast<float>(pic->Height())}, c, clip);
+}
+
+void DrawText(RenderTexture& t, const ui::DrawItem& item) {
+    const ui::Text& text = *item.text;
+    if (text.text.empty()) return;
+    Clip clip = ClipOf(t, &item);
+    float groupAlpha = text.color.a > 1e-4f ? item.color.a / text.color.a : 0.0f;
+    int px = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * item.scale.y)));
+    const std::string& font = text.FontName();
+    ui::TextLayout layout = text.Layout();
+    Box r = ToSurface(item.screenRect, t.Height());
+    for (const auto& line : layout.lines) {
+        float x = r.x + line.x * item.scale.x;
+        float top = r.y + line.y * item.scale.y;
+        for (const ui::TextRun& run : line.runs) {
+            Color c = run.color;
+            c.a *= groupAlpha;
+            float adv = 0;
+            DrawRun(t, font, px, run.text, x, top, c, clip, adv);
+            x += adv;
+        }
+    }
+}
+
+void DrawWorldTexts(RenderTexture& t, const Camera& cam) {
+    Clip clip{0, 0, t.Width(), t.Height()};
+    for (ui::WorldText* wt : FindObjectsOfType<ui::WorldText>()) {
+        if (wt->text.empty() || wt->color.a <= 0.002f) continue;
+        Vector3 s = cam.WorldToScreenPoint(wt->WorldPosition());
+        if (s.z <= cam.nearClipPlane) continue;
+        std::vector<ui::TextRun> runs = wt->Runs();
+        int px = std::max(1, wt->fontSize);
+        float width = 0, height = 0;
+        std::vector<float> widths;
+        for (const auto& run : runs) {
+            const RenderTexture* pic = TextPicture(wt->font, px, run.text);
+            widths.push_back(pic ? static_cast<float>(pic->Width()) : 0.0f);
+            width += widths.back();
+            if (pic) height = std::max(height, static_cast<float>(pic->Height()));
+        }
+        int col = static_cast<int>(wt->alignment) % 3, row = static_cast<int>(wt->alignment) / 3;
+        float x = static_cast<float>(s.x) - width * 0.5f * static_cast<float>(col);
+        // Upper anchors hang below the point, lower ones stand above it.
+        float top = static_cast<float>(t.Height()) - s.y - (row == 0 ? 0.0f : row == 1 ? height * 0.5f : height);
+        for (size_t i = 0; i < runs.size(); ++i) {
+            float adv = 0;
+            // A dark copy one pixel down keeps labels readable on any floor.
+            Color shadow{0, 0, 0, runs[i].color.a * 0.6f};
+            DrawRun(t, wt->font, px, runs[i].text, x + 1, top + 2, shadow, clip, adv);
+            DrawRun(t, wt->font, px, runs[i].text, x, top, runs[i].color, clip, adv);
+            x += widths[i];
+        }
+    }
+}
+
+}  // namespace
+
+void UiPainter::Paint(RenderTexture& target, const Camera* worldCamera) {
+    if (worldCamera && Engine::TryGet()) DrawWorldTexts(target, *worldCamera);
+    static std::vector<ui::DrawItem> items;
+    ui::CollectDrawList(items);
+    for (const ui::DrawItem& item : items) {
+        if (item.image) {
+            DrawImage(target, item);
+        } else if (item.text) {
+            DrawText(target, item);
+        }
+    }
+    PruneTextCache();
+}
+
+void UiPainter::RenderedSize(const std::string& font, int pixelSize, std::string_view utf8, int& width,
+                             int& height) {
+    const RenderTexture* pic = TextPicture(font, pixelSize, utf8);
+    width = pic ? pic->Width() : 0;
+    height = pic ? pic->Height() : 0;
+}
+
+size_t UiPainter::CachedTexts() { return TextCache().size(); }
+
+void UiPainter::Shutdown() {
+    TextCache().clear();
+    for (auto& [key, f] : FontTable())
+        if (f) TTF_CloseFont(f);
+    FontTable().clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+#pragma once
+// Draws the interface over a rendered picture: world-space labels at their projected points,
+// then every canvas (images with fills and nine-slice panels, texts through the font library).
+// Rendered texts are cached by font, size and string, and a text unused for a while is dropped,
+// so a steady frame renders no glyphs.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "platform/render/Camera.h"
+#include "platform/render/RenderTexture.h"
+
+namespace engine {
+
+class UiPainter {
+public:
+    static void Paint(RenderTexture& target, const Camera* worldCamera);
+    // Pixel size of a text as the painter renders it (white on clear), for layout checks.
+    // {0, 0} when the font cannot be opened.
+    static void RenderedSize(const std::string& font, int pixelSize, std::string_view utf8,
+                             int& width, int& height);
+    static size_t CachedTexts();
+    // Drops every cached text and closes the fonts (tests, shutdown).
+    static void Shutdown();
+};
+
+}  // namespace engine

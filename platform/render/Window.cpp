@@ -1,0 +1,207 @@
+#include "platform/render/Window.h"
+
+#include <SDL.h>
+
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+#include "platform/input/Input.h"
+#include "platform/input/Screen.h"
+#include "platform/render/FrameRenderer.h"
+
+namespace engine {
+
+namespace {
+Window* g_window = nullptr;
+}
+
+WindowSettings WindowSettings::FromContent() {
+    WindowSettings s;
+    if (!Resources::Exists("engine/render.json")) return s;
+    Json j = Resources::LoadJson("engine/render.json");
+    if (!j.contains("window")) return s;
+    const Json& w = j["window"];
+    const std::string file = "engine/render.json";
+    auto size = [&](const char* field, int& out) {
+        if (!w.contains(field)) return;
+        if (!w[field].is_number_integer() || w[field].get<int>() < 64 || w[field].get<int>() > 8192)
+            throw ContentError(file + ": window." + field + " must be a whole number from 64 to 8192");
+        out = w[field].get<int>();
+    };
+    size("width", s.width);
+    size("height", s.height);
+    if (w.contains("vsync")) {
+        if (!w["vsync"].is_boolean()) throw ContentError(file + ": window.vsync must be true or false");
+        s.vsync = w["vsync"].get<bool>();
+    }
+    if (w.contains("title")) {
+        if (!w["title"].is_string()) throw ContentError(file + ": window.title must be a text");
+        s.title = w["title"].get<std::string>();
+    }
+    return s;
+}
+
+Window* Window::Find() { return g_window; }
+
+Window* Window::Install(Engine& engine, const WindowSettings& settings) {
+    if (g_window) return g_window;
+    SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0 &&
+        SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        Log::Warning(std::string("no window: ") + SDL_GetError());
+        return nullptr;
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Window* w = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     settings.width, settings.height, flags);
+    if (!w) {
+        Log::Warning(std::string("no window: ") + SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    Uint32 rflags = SDL_RENDERER_ACCELERATED | (settings.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    SDL_Renderer* r = SDL_CreateRenderer(w, -1, rflags);
+    if (!r) r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
+    if (!r) {
+        Log::Warning(std::string("no window renderer: ") + SDL_GetError());
+        SDL_DestroyWindow(w);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    auto self = std::unique_ptr<Window>(new Window());
+    self->window_ = w;
+    self->renderer_ = r;
+    self->fullscreen_ = settings.fullscreen;
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r, &info) == 0) {
+        self->driver_ = info.name ? info.name : "unknown";
+        self->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    }
+    FrameRenderer::Setup();
+    self->UpdateScreenSize();
+    Input::Install(engine);
+    Log::Info("window " + std::to_string(Screen::Width()) + "x" + std::to_string(Screen::Height()) +
+              " presented by " + self->driver_ + (self->vsync_ ? " with vsync" : ""));
+    g_window = &engine.AddSystem(std::move(self));
+    return g_window;
+}
+
+Window::~Window() {
+    if (texture_) SDL_DestroyTexture(static_cast<SDL_Texture*>(texture_));
+    if (renderer_) SDL_DestroyRenderer(static_cast<SDL_Renderer*>(renderer_));
+    if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+    if (g_window == this) g_window = nullptr;
+}
+
+void Window::UpdateScreenSize() {
+    int pw = 0, ph = 0, ww = 0, wh = 0;
+    SDL_GetRendererOutputSize(static_cast<SDL_Renderer*>(renderer_), &pw, &ph);
+    SDL_GetWindowSize(static_cast<SDL_Window*>(window_), &ww, &wh);
+    if (pw <= 0 || ph <= 0) return;
+    pixelScaleX_ = ww > 0 ? static_cast<float>(pw) / static_cast<float>(ww) : 1.0f;
+    pixelScaleY_ = wh > 0 ? static_cast<float>(ph) / static_cast<float>(wh) : 1.0f;
+    Screen::SetSize(pw, ph);
+}
+
+void Window::SetFullscreen(bool on) {
+    if (SDL_SetWindowFullscreen(static_cast<SDL_Window*>(window_), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
+        fullscreen_ = on;
+    UpdateScreenSize();
+}
+
+void Window::RequestScreenshot(std::string path, bool quitAfter) {
+    screenshotPath_ = std::move(path);
+    quitAfterScreenshot_ = quitAfter;
+}
+
+void Window::HandleWindowEvent(const void* ev) {
+    const SDL_Event& e = *static_cast<const SDL_Event*>(ev);
+    Engine& engine = Engine::Get();
+    switch (e.window.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+            if (!minimised_) engine.SendApplicationPause(true);
+            minimised_ = true;
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            if (minimised_) engine.SendApplicationPause(false);
+            minimised_ = false;
+            UpdateScreenSize();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            engine.SendApplicationFocus(true);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            engine.SendApplicationFocus(false);
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+            UpdateScreenSize();
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            engine.Quit();
+            break;
+        default:
+            break;
+    }
+}
+
+void Window::OnEndOfFrame() {
+    Input* input = Input::Find();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                Engine::Get().Quit();
+                break;
+            case SDL_WINDOWEVENT:
+                HandleWindowEvent(&e);
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) SetFullscreen(!fullscreen_);
+                break;
+            case SDL_MOUSEMOTION:
+                // Mouse events come in window points; the screen is in drawable pixels.
+                e.motion.x = static_cast<Sint32>(static_cast<float>(e.motion.x) * pixelScaleX_);
+                e.motion.y = static_cast<Sint32>(static_cast<float>(e.motion.y) * pixelScaleY_);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                e.button.x = static_cast<Sint32>(static_cast<float>(e.button.x) * pixelScaleX_);
+                e.button.y = static_cast<Sint32>(static_cast<float>(e.button.y) * pixelScaleY_);
+                break;
+            default:
+                break;
+        }
+        if (input) input->FeedSdlEvent(&e);
+    }
+}
+
+void Window::OnRender() {
+    if (minimised_ && screenshotPath_.empty()) return;
+    int w = Screen::Width(), h = Screen::Height();
+    if (frame_.Width() != w || frame_.Height() != h) frame_.Resize(w, h);
+    FrameRenderer::RenderFrame(frame_);
+    auto* r = static_cast<SDL_Renderer*>(renderer_);
+    if (!texture_ || textureW_ != w || textureH_ != h) {
+        if (texture_) SDL_DestroyTexture(static_cast<SDL_Texture*>(texture_));
+        texture_ = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        textureW_ = w;
+        textureH_ = h;
+    }
+    if (texture_) {
+        SDL_UpdateTexture(static_cast<SDL_Texture*>(texture_), nullptr, frame_.Pixels(), w * 4);
+        SDL_RenderClear(r);
+        SDL_RenderCopy(r, static_cast<SDL_Texture*>(texture_), nullptr, nullptr);
+        SDL_RenderPresent(r);
+    }
+    if (!screenshotPath_.empty()) {
+        if (frame_.SavePng(screenshotPath_)) Log::Info("screenshot written to " + screenshotPath_);
+        screenshotPath_.clear();
+        if (quitAfterScreenshot_) Engine::Get().Quit();
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,370 @@
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/animation/LineRenderer.h"
+#include "platform/core/Resources.h"
+#include "platform/input/Screen.h"
+#include "platform/render/Camera.h"
+#include "platform/render/FrameRenderer.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/render/Sprites.h"
+#include "platform/render/UiPainter.h"
+#include "platform/scene/GameObject.h"
+#include "platform/testing/EngineFixture.h"
+#include "platform/ui/Elements.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace engine {
+namespace {
+
+const Color kBackground{0.1f, 0.1f, 0.1f, 1};
+
+// A camera looking along +z from z = -10, lit from straight behind it so front faces show their
+// colour at full strength, on a plain background.
+class RenderTest : public testing::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Screen::SetSize(320, 240);
+        FrameRenderer::Setup();
+        RenderSettings::fog = false;
+        RenderSettings::ambientSky = RenderSettings::ambientGround = {0, 0, 0, 1};
+        GameObject& cg = GameObject::Create("Camera");
+        cg.GetTransform().SetPosition({0, 0, -10});
+        camera = &cg.AddComponent<Camera>();
+        camera->clearFlags = CameraClearFlags::SolidColor;
+        camera->backgroundColor = kBackground;
+        GameObject& lg = GameObject::Create("Light");
+        lg.AddComponent<Light>().color = Color::White();
+        screen.Resize(320, 240);
+    }
+    void TearDown() override {
+        RenderSettings::Reset();
+        Screen::Reset();
+        EngineTest::TearDown();
+        ui::Fonts::CloseAll();
+    }
+    MeshRenderer& Box(Vector3 at, Vector3 scale, Color c, Vector3 euler = {}) {
+        GameObject& g = GameObject::Create("Box");
+        g.GetTransform().SetPosition(at);
+        g.GetTransform().SetLocalScale(scale);
+        g.GetTransform().SetEulerAngles(euler);
+        auto& r = g.AddComponent<MeshRenderer>();
+        r.SetMaterial(std::make_shared<Material>(c));
+        return r;
+    }
+    Color At(Vector3 world) {
+        Vector3 s = camera->WorldToScreenPoint(world);
+        return screen.ReadPixel(static_cast<int>(s.x), static_cast<int>(s.y));
+    }
+    void Render() { FrameRenderer::RenderFrame(screen); }
+    static bool Near(Color a, Color b, float tol = 0.04f) {
+        return std::fabs(a.r - b.r) < tol && std::fabs(a.g - b.g) < tol && std::fabs(a.b - b.b) < tol;
+    }
+    Camera* camera = nullptr;
+    RenderTexture screen;
+};
+
+TEST_F(RenderTest, ObjectsShowTheirColourWhereTheyProject) {
+    Box({-2, 0, 0}, {1, 1, 1}, {0.8f, 0.1f, 0.1f, 1});
+    Box({2, 1, 3}, {1, 1, 1}, {0.1f, 0.1f, 0.8f, 1});
+    Render();
+    EXPECT_TRUE(Near(At({-2, 0, -0.5f}), {0.8f, 0.1f, 0.1f}));
+    EXPECT_TRUE(Near(At({2, 1, 2.5f}), {0.1f, 0.1f, 0.8f}));
+    EXPECT_TRUE(Near(At({0, -2, 0}), kBackground));
+    // Behind the camera nothing is drawn, even when it lies on the line of sight.
+    Box({0, 0, -14}, {3, 3, 3}, Color::Green());
+    Render();
+    EXPECT_TRUE(Near(screen.ReadPixel(160, 120), kBackground));
+}
+
+TEST_F(RenderTest, DepthIsResolvedPerPixelForCrossingSurfaces) {
+    // Two slabs crossing in an X seen from above: each is in front on one side of the crossing,
+    // which no ordering of whole objects can draw.
+    MeshRenderer& a = Box({0, 0, 0}, {6, 2, 0.1f}, {0.8f, 0.1f, 0.1f, 1}, {0, 40, 0});
+    MeshRenderer& b = Box({0, 0, 0}, {6, 2, 0.1f}, {0.1f, 0.8f, 0.1f, 1}, {0, -40, 0});
+    camera->GetTransform().SetPosition({0, 0, -10});
+    Render();
+    const Transform& ta = a.GetTransform();
+    const Transform& tb = b.GetTransform();
+    for (float u : {-0.3f, 0.3f}) {
+        Vector3 pa = ta.TransformPoint({u, 0, -0.5f}), pb = tb.TransformPoint({u, 0, -0.5f});
+        // Along the ray to the nearer of the two points, that slab's colour shows.
+        // The slabs face the light at an angle, so compare which channel leads.
+        bool aNearer = pa.z < pb.z;
+        Color got = At(aNearer ? pa : pb);
+        EXPECT_EQ(got.r > got.g + 0.3f, aNearer) << "u " << u << " got " << got.r << "," << got.g;
+        EXPECT_EQ(got.g > got.r + 0.3f, !aNearer) << "u " << u << " got " << got.r << "," << got.g;
+    }
+    Color left = At(ta.TransformPoint({-0.3f, 0, -0.5f}));
+    Color right = At(ta.TransformPoint({0.3f, 0, -0.5f}));
+    EXPECT_FALSE(Near(left, right, 0.3f));
+}
+
+TEST_F(RenderTest, NamedMaterialPropertiesAreKeptAndHonoured) {
+    Material m;
+    struct Case {
+        const char* name;
+        float value;
+    } floats[] = {{"_Dissolve", 0.4f}, {"_Visibility", 0.25f}, {"_MaskSize", 3.5f}};
+    for (const Case& c : floats) {
+        m.SetFloat(c.name, c.value);
+        EXPECT_FLOAT_EQ(m.GetFloat(c.name), c.value) << c.name;
+        EXPECT_TRUE(m.HasProperty(c.name));
+    }
+    m.SetColor("_BaseColor", {0.2f, 0.3f, 0.4f, 1});
+    EXPECT_EQ(m.color, (Color{0.2f, 0.3f, 0.4f, 1}));
+    EXPECT_EQ(m.GetColor("_Color"), m.GetColor("_BaseColor"));
+    m.SetTexture("_Mask", "Circle");
+    EXPECT_EQ(m.GetTexture("_Mask"), "Circle");
+    EXPECT_FALSE(m.HasProperty("_Unknown"));
+
+    MeshRenderer& box = Box({0, 0, 0}, {3, 3, 3}, {0.9f, 0.9f, 0.9f, 1});
+    Vector3 face{0, 0, -1.5f};
+    Render();
+    EXPECT_TRUE(Near(At(face), {0.9f, 0.9f, 0.9f}));
+    // Half visible: halfway between the colour and what is behind.
+    box.GetMaterial().SetFloat("_Visibility", 0.5f);
+    Render();
+    EXPECT_TRUE(Near(At(face), {0.5f, 0.5f, 0.5f}, 0.05f));
+    box.GetMaterial().SetFloat("_Visibility", 0.0f);
+    Render();
+    EXPECT_TRUE(Near(At(face), kBackground));
+    // Dissolving cuts holes: partway some pixels are gone and some remain; at 1 nothing is left.
+    box.GetMaterial().SetFloat("_Visibility", 1.0f);
+    box.GetMaterial().SetFloat("_Dissolve", 0.5f);
+    Render();
+    int gone = 0, kept = 0;
+    Vector3 c = camera->WorldToScreenPoint(face);
+    for (int dy = -20; dy <= 20; dy += 4)
+        for (int dx = -20; dx <= 20; dx += 4) {
+            Color p = screen.ReadPixel(static_cast<int>(c.x) + dx, static_cast<int>(c.y) + dy);
+            (Near(p, kBackground) ? gone : kept)++;
+        }
+    EXPECT_GT(gone, 10);
+    EXPECT_GT(kept, 10);
+    box.GetMaterial().SetFloat("_Dissolve", 1.0f);
+    Render();
+    EXPECT_TRUE(Near(At(face), kBackground));
+}
+
+TEST_F(RenderTest, GetMaterialCopiesSoSharedMaterialsStayShared) {
+    auto shared = std::make_shared<Material>(Color::Red());
+    MeshRenderer& a = Box({-2, 0, 0}, {1, 1, 1}, Color::White());
+    MeshRenderer& b = Box({2, 0, 0}, {1, 1, 1}, Color::White());
+    a.SetMaterial(shared);
+    b.SetMaterial(shared);
+    shared->SetColor("_BaseColor", Color::Blue());
+    EXPECT_EQ(b.DrawMaterial()->color, Color::Blue());
+    a.GetMaterial().SetColor("_BaseColor", Color::Green());
+    EXPECT_EQ(b.DrawMaterial()->color, Color::Blue());
+    EXPECT_EQ(a.DrawMaterial()->color, Color::Green());
+}
+
+TEST_F(RenderTest, CameraWithTargetRendersIntoItsPictureWithNoWindow) {
+    // An item picture: a second camera renders a box into a texture that a UI image shows.
+    Box({50, 0, 0}, {1, 1, 1}, {0.9f, 0.6f, 0.1f, 1});
+    GameObject& cg = GameObject::Create("ItemCamera");
+    cg.GetTransform().SetPosition({50, 0, -3});
+    auto& itemCam = cg.AddComponent<Camera>();
+    itemCam.clearFlags = CameraClearFlags::SolidColor;
+    itemCam.backgroundColor = Color::Clear();
+    itemCam.targetTexture = std::make_shared<RenderTexture>(64, 64);
+    Sprites::RegisterTexture("ItemIcon", itemCam.targetTexture);
+    EXPECT_EQ(Camera::Main(), camera);
+
+    GameObject& canvas = ui::CreateCanvas("Canvas");
+    canvas.GetComponent<ui::Canvas>()->scaleMode = ui::CanvasScaleMode::ConstantPixelSize;
+    GameObject& icon = ui::CreateElement("Icon", canvas);
+    ui::RectOf(icon).SetSizeDelta({80, 80});
+    icon.AddComponent<ui::Image>().sprite = "ItemIcon";
+
+    uint64_t before = itemCam.targetTexture->Version();
+    Render();
+    EXPECT_GT(itemCam.targetTexture->Version(), before);
+    EXPECT_TRUE(Near(itemCam.targetTexture->ReadPixel(32, 32), {0.9f, 0.6f, 0.1f}));
+    EXPECT_EQ(itemCam.targetTexture->ReadPixel(1, 1).a, 0.0f);
+    // The icon in the middle of the screen shows the rendered box.
+    EXPECT_TRUE(Near(screen.ReadPixel(160, 120), {0.9f, 0.6f, 0.1f}, 0.08f));
+    Sprites::Remove("ItemIcon");
+}
+
+TEST_F(RenderTest, LinesAreDrawnOverTheScene) {
+    GameObject& g = GameObject::Create("Aim");
+    auto& line = g.AddComponent<LineRenderer>();
+    line.SetPositions({{-3, 0, 0}, {3, 0, 0}});
+    line.startWidth = line.endWidth = 0.3f;
+    line.startColor = line.endColor = Color::Yellow();
+    Render();
+    EXPECT_TRUE(Near(At({1, 0, 0}), Color::Yellow(), 0.06f));
+    EXPECT_TRUE(Near(At({1, 1, 0}), kBackground));
+}
+
+TEST_F(RenderTest, ScreenshotWritesAPngOfTheScreenSize) {
+    Box({0, 0, 0}, {2, 2, 2}, Color::Red());
+    auto path = std::filesystem::temp_directory_path() / "sf_render_shot_test.png";
+    std::filesystem::remove(path);
+    ASSERT_TRUE(FrameRenderer::SaveScreenshot(path.string()));
+    SDL_Surface* s = IMG_Load(path.string().c_str());
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->w, 320);
+    EXPECT_EQ(s->h, 240);
+    SDL_FreeSurface(s);
+    std::filesystem::remove(path);
+    EXPECT_FALSE(FrameRenderer::SaveScreenshot("/nonexistent-folder/x/shot.png"));
+    EXPECT_TRUE(log->Contains("picture not saved"));
+}
+
+// [SECTION] interface
+
+class UiPaintTest : public RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        canvas = &ui::CreateCanvas("Canvas");
+        canvas->GetComponent<ui::Canvas>()->scaleMode = ui::CanvasScaleMode::ConstantPixelSize;
+    }
+    ui::Image& Element(ui::Rect r, Color c, const char* sprite = "") {
+        GameObject& g = ui::CreateElement("E", *canvas);
+        ui::RectTransform& rt = ui::RectOf(g);
+        rt.SetAnchors({0, 0}, {0, 0});
+        rt.SetPivot({0, 0});
+        rt.SetAnchoredPosition(r.Min());
+        rt.SetSizeDelta(r.Size());
+        auto& img = g.AddComponent<ui::Image>();
+        img.color = c;
+        img.sprite = sprite;
+        return img;
+    }
+    GameObject* canvas = nullptr;
+};
+
+TEST_F(UiPaintTest, FilledImagesShowOnlyTheirFilledPart) {
+    struct Case {
+        ui::FillMethod method;
+        float amount;
+        Vector2 inside, outside;  // screen points, element at (100, 50) size 100 x 100
+    } cases[] = {
+        {ui::FillMethod::Horizontal, 0.5f, {120, 100}, {180, 100}},
+        {ui::FillMethod::Vertical, 0.3f, {150, 60}, {150, 120}},
+        // A quarter from the bottom, clockwise: the lower-left quarter.
+        {ui::FillMethod::Radial360, 0.25f, {130, 70}, {170, 130}},
+    };
+    for (const Case& c : cases) {
+        ui::Image& img = Element({100, 50, 100, 100}, Color::White());
+        img.type = ui::ImageType::Filled;
+        img.fillMethod = c.method;
+        img.fillOrigin = 0;
+        img.SetFillAmount(c.amount);
+        Render();
+        EXPECT_TRUE(Near(screen.ReadPixel(static_cast<int>(c.inside.x), static_cast<int>(c.inside.y)), Color::White()))
+            << static_cast<int>(c.method);
+        EXPECT_TRUE(Near(screen.ReadPixel(static_cast<int>(c.outside.x), static_cast<int>(c.outside.y)), kBackground))
+            << static_cast<int>(c.method);
+        DestroyImmediate(img.GetGameObject());
+    }
+}
+
+TEST_F(UiPaintTest, NineSliceKeepsRoundCornersAtAnySize) {
+    Json table = Json::parse(R"({"sprites": {"Round": {"generate": "roundedRect", "width": 40, "height": 40,
+                                  "radius": 16, "border": [16, 16, 16, 16]}}})");
+    Sprites::Load(table, "test.json");
+    ui::Image& img = Element({20, 20, 280, 120}, Color::Blue(), "Round");
+    img.type = ui::ImageType::Sliced;
+    Render();
+    // The corner pixel is outside the rounding; the middle of the long edge is filled right up
+    // to the border, as it would not be if the sprite were only stretched.
+    EXPECT_TRUE(Near(screen.ReadPixel(21, 21), kBackground, 0.1f));
+    EXPECT_TRUE(Near(screen.ReadPixel(160, 22), Color::Blue(), 0.1f));
+    EXPECT_TRUE(Near(screen.ReadPixel(160, 80), Color::Blue(), 0.1f));
+    Sprites::Remove("Round");
+}
+
+TEST_F(UiPaintTest, TextIsRenderedAtTheSizeTheFontLibraryMeasures) {
+    if (!TTF_WasInit()) TTF_Init();
+    const std::string file = ui::Fonts::FilePath("Regular");
+    TTF_Font* ref = TTF_OpenFont(file.c_str(), 28);
+    ASSERT_NE(ref, nullptr);
+    for (const char* s : {"Stickfire", "Привет, мир", "Score 1234"}) {
+        int tw = 0, th = 0, w = 0, h = 0;
+        TTF_SizeUTF8(ref, s, &tw, &th);
+        UiPainter::RenderedSize("Regular", 28, s, w, h);
+        EXPECT_EQ(w, tw) << s;
+        EXPECT_EQ(h, th) << s;
+    }
+    TTF_CloseFont(ref);
+    // A drawn label puts ink inside its measured extent and none past it.
+    GameObject& g = ui::CreateElement("Label", *canvas);
+    ui::RectTransform& rt = ui::RectOf(g);
+    rt.SetAnchors({0, 0}, {0, 0});
+    rt.SetPivot({0, 0});
+    rt.SetAnchoredPosition({10, 100});
+    rt.SetSizeDelta({300, 40});
+    auto& text = g.AddComponent<ui::Text>();
+    text.text = "Привет";
+    text.fontSize = 28;
+    text.font = "Regular";
+    text.horizontalOverflow = ui::HorizontalWrapMode::Overflow;
+    Render();
+    ui::TextExtent e = ui::Fonts::Measure("Regular", 28, "Привет");
+    int ink = 0, stray = 0;
+    for (int y = 100; y < 140; ++y)
+        for (int x = 10; x < 300; ++x) {
+            bool lit = screen.ReadPixel(x, y).r > 0.5f;
+            if (lit && x < 10 + e.width) ++ink;
+            if (lit && x >= 12 + e.width) ++stray;
+        }
+    EXPECT_GT(ink, 50);
+    EXPECT_EQ(stray, 0);
+    size_t cached = UiPainter::CachedTexts();
+    Render();
+    EXPECT_EQ(UiPainter::CachedTexts(), cached);
+}
+
+// [SECTION] content
+
+TEST(RenderContent, BadDataNamesTheFileAndTheField) {
+    struct Case {
+        const char* json;
+        const char* expect;
+        bool sprites;
+    } cases[] = {
+        {R"({"lighting": {"ambientSky": "blue"}})", "lighting.ambientSky", false},
+        {R"({"lighting": {"fogEnd": "far"}})", "lighting.fogEnd", false},
+        {R"({"sprites": {"Panel": {"generate": "star"}}})", "sprite \"Panel\"", true},
+        {R"({"sprites": {"Panel": {"generate": "roundedRect", "border": [1, 2]}}})", "border", true},
+        {R"({"sprites": {"Icon": {"file": "no/such.png"}}})", "no/such.png", true},
+    };
+    for (const Case& c : cases) {
+        try {
+            Json j = Json::parse(c.json);
+            if (c.sprites) {
+                Sprites::Load(j, "engine/render.json");
+            } else {
+                RenderSettings::Load(j, "engine/render.json");
+            }
+            ADD_FAILURE() << "accepted " << c.json;
+        } catch (const ContentError& e) {
+            std::string msg = e.what();
+            EXPECT_NE(msg.find("engine/render.json"), std::string::npos) << msg;
+            EXPECT_NE(msg.find(c.expect), std::string::npos) << msg;
+        }
+    }
+    RenderSettings::Reset();
+    // The shipped file loads.
+    EXPECT_NO_THROW(FrameRenderer::Setup());
+}
+
+}  // namespace
+}  // namespace engine
