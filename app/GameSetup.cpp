@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "combat/CombatTypes.h"
 #include "items/ItemCreator.h"
 #include "items/PlayerLevelsList.h"
 #include "items/Skins.h"
@@ -12,7 +13,9 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/UiTypes.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/FrameRenderer.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/scene/Engine.h"
 #include "platform/templates/Assets.h"
@@ -27,6 +30,8 @@ void RegisterContentTypes() {
     engine::RegisterPhysicsTypes();
     engine::ui::RegisterUiTypes();
     Data::RegisterProgressionTypes();
+    Game::RegisterCombatTypes();
+    engine::FrameRenderer::Setup();  // the render components, lighting and sprites
 }
 
 void AddSystems(engine::Engine& eng) {
@@ -62,6 +67,8 @@ std::vector<std::string> CheckContent() {
     };
     check("input mapping", [] { engine::Input().LoadMapping(); });
     check("font table", [] { engine::ui::Fonts::LoadTable(); });
+    check("render settings", [] { engine::FrameRenderer::Setup(); });
+    check("sound bank", [] { engine::AudioClips::Load(); });
     check("item catalogue", [] { Data::Items::ItemCreator::Load(); });
     CheckAsset<Data::PlayerLevelsList>(faults);
     CheckAsset<Data::UnitLevels>(faults);

@@ -8,9 +8,13 @@
 #include <iostream>
 
 #include "app/GameSetup.h"
+#include "app/demo/DemoRoom.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "platform/render/FrameRenderer.h"
+#include "platform/render/Window.h"
 #include "platform/scene/Engine.h"
 #include "profile/Crypto.h"
 
@@ -19,6 +23,27 @@ engine::Engine* g_engine = nullptr;
 void OnSignal(int) {
     if (g_engine) g_engine->Quit();
 }
+
+// Frames run before a headless screenshot: enough for the start scene to load and settle.
+constexpr int kScreenshotFrames = 60;
+
+// Lowers the frame rate while the start scene loads and raises it once the scene is in.
+class LoadingFrameRate final : public engine::EngineSystem {
+public:
+    explicit LoadingFrameRate(std::shared_ptr<const engine::SceneLoad> load) : load_(std::move(load)) {
+        engine::Time::SetTargetFrameRate(30);
+    }
+    void OnEndOfFrame() override {
+        if (load_ && load_->isDone) {
+            if (load_->failed) engine::Log::Error("the start scene " + load_->name + " could not be loaded");
+            engine::Time::SetTargetFrameRate(60);
+            load_.reset();
+        }
+    }
+
+private:
+    std::shared_ptr<const engine::SceneLoad> load_;
+};
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -29,12 +54,16 @@ int main(int argc, char** argv) {
     std::string contentDir;
     int frames = -1;
     bool checkContent = false;
+    bool demoRoom = false;
+    std::string screenshot;
     app.add_flag("--headless", headless, "Run the frame loop without a window");
     app.add_option("--seed", seed, "Seed of the random source");
     app.add_option("--data-dir", dataDir, "Folder of the saves and logs");
     app.add_option("--content-dir", contentDir, "Folder of the authored content");
-    app.add_option("--frames", frames, "Headless: run this many frames, then quit")->check(CLI::NonNegativeNumber);
+    app.add_option("--frames", frames, "Headless: run this many frames, then quit (with --screenshot: before it)")->check(CLI::NonNegativeNumber);
     app.add_flag("--check-content", checkContent, "Load and check every content file, then exit");
+    app.add_flag("--demo", demoRoom, "Open the demo room: a room with units walking and shooting");
+    app.add_option("--screenshot", screenshot, "Write a PNG of the frame after start-up, then exit");
     CLI11_PARSE(app, argc, argv);
 
     if (!contentDir.empty()) engine::Resources::SetRoot(contentDir);
@@ -78,13 +107,45 @@ int main(int argc, char** argv) {
     options.seed = seed;
     engine::Engine eng(options);
     g_engine = &eng;
-    app::RegisterContentTypes();
-    app::AddSystems(eng);
-    eng.Scenes().LoadSceneAsync("Start");
+    engine::Window* window = nullptr;
+    try {
+        app::RegisterContentTypes();
+        app::AddSystems(eng);
+        if (!headless) {
+            window = engine::Window::Install(eng);
+            if (!window) {
+                engine::Log::Warning("no display could be opened; running headless");
+                headless = true;
+            }
+        }
+        // A headless run stays silent and never touches the audio device.
+        if (!headless) engine::AudioSystem::Install(eng);
+        if (demoRoom) {
+            demo::DemoOptions demoOptions;
+            demoOptions.sound = !headless;
+            demo::BuildDemoRoom(eng, demoOptions);
+        } else {
+            eng.AddSystem(std::make_unique<LoadingFrameRate>(eng.Scenes().LoadSceneAsync("Start")));
+        }
+    } catch (const std::exception& e) {
+        std::cerr << "stickfire: " << e.what() << "\n";
+        engine::Log::Error(std::string("start-up failed: ") + e.what());
+        g_engine = nullptr;
+        engine::PreferenceStore::SetCurrent(nullptr);
+        return 1;
+    }
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     engine::Log::Info("Stickfire started" + std::string(headless ? " (headless)" : ""));
-    if (headless) {
+    int status = 0;
+    if (!screenshot.empty()) {
+        // The same picture with or without a window: the screen size is the window's when open.
+        eng.RunFrames(frames >= 0 ? frames : kScreenshotFrames);
+        if (!engine::FrameRenderer::SaveScreenshot(screenshot)) {
+            std::cerr << "stickfire: the screenshot " << screenshot << " could not be written\n";
+            status = 1;
+        }
+    } else if (headless) {
         if (frames >= 0) {
             eng.RunFrames(frames);
         } else {
@@ -97,5 +158,5 @@ int main(int argc, char** argv) {
     g_engine = nullptr;
     if (prefs.Dirty() && !prefs.Save()) engine::Log::Warning("the preference store could not be written at exit");
     engine::PreferenceStore::SetCurrent(nullptr);
-    return 0;
+    return status;
 }

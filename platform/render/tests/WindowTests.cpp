@@ -30,6 +30,12 @@ protected:
     void SetUp() override {
         const char* driver = std::getenv("SF_TEST_VIDEO");
         setenv("SDL_VIDEODRIVER", driver ? driver : "offscreen", 1);
+        // Offscreen, SDL would present through the system's software GL, whose allocations the
+        // leak checker reports as ours; SDL's own software renderer keeps the path the same.
+        if (!driver) {
+            setenv("SDL_RENDER_DRIVER", "software", 1);
+            setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+        }
         EngineTest::SetUp();
         WindowSettings s;
         s.width = 200;
