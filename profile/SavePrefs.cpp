@@ -48,7 +48,9 @@ std::optional<fs::path> KeepAside(const std::string& text, const std::string& st
     std::error_code ec;
     fs::create_directories(folder, ec);
     for (int n = 0; n < 100; ++n) {
-        fs::path file = folder / (base + (n ? "-" + std::to_string(n) : "") + ".txt");
+        std::string name = base;
+        if (n) name.append("-").append(std::to_string(n));
+        fs::path file = folder / name.append(".txt");
         if (fs::exists(file, ec)) continue;
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
