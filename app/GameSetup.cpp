@@ -8,20 +8,20 @@
 #include "items/Skins.h"
 #include "items/UnitLevels.h"
 #include "platform/animation/AnimationTypes.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
-#include "platform/ui/EventSystem.h"
-#include "platform/ui/Fonts.h"
-#include "platform/ui/UiTypes.h"
-#include "platform/audio/AudioClip.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/render/FrameRenderer.h"
 #include "platform/physics/PhysicsSystem.h"
+#include "platform/render/FrameRenderer.h"
 #include "platform/scene/Engine.h"
 #include "platform/templates/Assets.h"
 #include "platform/templates/TemplateContent.h"
 #include "platform/templates/Templates.h"
 #include "platform/tween/TweenManager.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/UiTypes.h"
 
 namespace app {
 
@@ -49,7 +49,8 @@ void CheckAsset(std::vector<std::string>& faults) {
     if (!T::Instance()) {
         std::string detail;
         for (const auto& line : capture.Lines())
-            if (line.level == engine::LogLevel::Error) detail += (detail.empty() ? "" : "; ") + line.text;
+            if (line.level == engine::LogLevel::Error)
+                detail += (detail.empty() ? "" : "; ") + line.text;
         faults.push_back(T::AssetPath() + ": " + (detail.empty() ? "cannot be loaded" : detail));
     }
 }

@@ -30,12 +30,14 @@ constexpr int kScreenshotFrames = 60;
 // Lowers the frame rate while the start scene loads and raises it once the scene is in.
 class LoadingFrameRate final : public engine::EngineSystem {
 public:
-    explicit LoadingFrameRate(std::shared_ptr<const engine::SceneLoad> load) : load_(std::move(load)) {
+    explicit LoadingFrameRate(std::shared_ptr<const engine::SceneLoad> load)
+        : load_(std::move(load)) {
         engine::Time::SetTargetFrameRate(30);
     }
     void OnEndOfFrame() override {
         if (load_ && load_->isDone) {
-            if (load_->failed) engine::Log::Error("the start scene " + load_->name + " could not be loaded");
+            if (load_->failed)
+                engine::Log::Error("the start scene " + load_->name + " could not be loaded");
             engine::Time::SetTargetFrameRate(60);
             load_.reset();
         }
@@ -60,10 +62,13 @@ int main(int argc, char** argv) {
     app.add_option("--seed", seed, "Seed of the random source");
     app.add_option("--data-dir", dataDir, "Folder of the saves and logs");
     app.add_option("--content-dir", contentDir, "Folder of the authored content");
-    app.add_option("--frames", frames, "Headless: run this many frames, then quit (with --screenshot: before it)")->check(CLI::NonNegativeNumber);
+    app.add_option("--frames", frames,
+                   "Headless: run this many frames, then quit (with --screenshot: before it)")
+        ->check(CLI::NonNegativeNumber);
     app.add_flag("--check-content", checkContent, "Load and check every content file, then exit");
     app.add_flag("--demo", demoRoom, "Open the demo room: a room with units walking and shooting");
-    app.add_option("--screenshot", screenshot, "Write a PNG of the frame after start-up, then exit");
+    app.add_option("--screenshot", screenshot,
+                   "Write a PNG of the frame after start-up, then exit");
     CLI11_PARSE(app, argc, argv);
 
     if (!contentDir.empty()) engine::Resources::SetRoot(contentDir);
@@ -76,7 +81,8 @@ int main(int argc, char** argv) {
         }
         for (const auto& f : faults) std::cerr << f << "\n";
         if (!faults.empty()) {
-            std::cerr << faults.size() << " content fault(s) in " << engine::Resources::Root().string() << "\n";
+            std::cerr << faults.size() << " content fault(s) in "
+                      << engine::Resources::Root().string() << "\n";
             return 1;
         }
         std::cout << "content ok: " << engine::Resources::Root().string() << "\n";
@@ -84,11 +90,13 @@ int main(int argc, char** argv) {
     }
 
     // The data folder holds the preference store and the log.
-    std::filesystem::path data = dataDir.empty() ? engine::DefaultDataFolder() : std::filesystem::path(dataDir);
+    std::filesystem::path data =
+        dataDir.empty() ? engine::DefaultDataFolder() : std::filesystem::path(dataDir);
     std::error_code ec;
     std::filesystem::create_directories(data, ec);
     if (ec) {
-        std::cerr << "stickfire: cannot use the data folder " << data << ": " << ec.message() << "\n";
+        std::cerr << "stickfire: cannot use the data folder " << data << ": " << ec.message()
+                  << "\n";
         return 1;
     }
     engine::Log::SetFile((data / "stickfire.log").string());
@@ -154,9 +162,11 @@ int main(int argc, char** argv) {
     } else {
         eng.Run();
     }
-    engine::Log::Info("Stickfire stopped after " + std::to_string(engine::Time::FrameCount()) + " frames");
+    engine::Log::Info("Stickfire stopped after " + std::to_string(engine::Time::FrameCount()) +
+                      " frames");
     g_engine = nullptr;
-    if (prefs.Dirty() && !prefs.Save()) engine::Log::Warning("the preference store could not be written at exit");
+    if (prefs.Dirty() && !prefs.Save())
+        engine::Log::Warning("the preference store could not be written at exit");
     engine::PreferenceStore::SetCurrent(nullptr);
     return status;
 }

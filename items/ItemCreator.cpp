@@ -171,14 +171,15 @@ std::shared_ptr<ItemCreator> ItemCreator::Load(const std::string& path) {
                                  col[3].get<float>());
         creator->rarityColors.push_back(rc);
     }
-    static const std::vector<const char*> rarityNames{"Common", "Uncommon", "Rare", "Epic", "Legendary"};
+    static const std::vector<const char*> rarityNames{"Common", "Uncommon", "Rare", "Epic",
+                                                      "Legendary"};
     for (const auto& c : f.Children("itemBacks"))
         creator->itemBacks.push_back(
             {static_cast<Rarity::Type>(c.Enum("Rarity", rarityNames)), c.String("Sprite")});
     for (const auto& c : f.Children("typeIcons"))
         creator->typeIcons.push_back(
-            {static_cast<Item::ItemType>(c.Enum("Type", {"Weapon", "SubWeapon", "Armor", "Minion",
-                                                         "Backpack", "Module"})),
+            {static_cast<Item::ItemType>(
+                 c.Enum("Type", {"Weapon", "SubWeapon", "Armor", "Minion", "Backpack", "Module"})),
              c.String("Icon")});
     return creator;
 }
@@ -202,7 +203,9 @@ ItemCreator* ItemCreator::Instance() {
     return instance.get();
 }
 
-void ItemCreator::ResetInstance() { LoadedCatalogue().reset(); }
+void ItemCreator::ResetInstance() {
+    LoadedCatalogue().reset();
+}
 
 const std::string& ItemCreator::GetTypeSprite(Item::ItemType type) const {
     static const std::string none;

@@ -42,7 +42,9 @@ void RegisterProgressionTypes() {
         .Field("rewards", &PlayerLevelsList::rewards)
         .Field("defaultReward", &PlayerLevelsList::defaultReward);
     using Chance = Items::Rarity::Chance;
-    Registry::Type<Chance>("Rarity.Chance").Field("Type", &Chance::Type).Field("Value", &Chance::Value);
+    Registry::Type<Chance>("Rarity.Chance")
+        .Field("Type", &Chance::Type)
+        .Field("Value", &Chance::Value);
     Registry::Type<PerksDropParams>("PerksDropParams")
         .Field("Count", &PerksDropParams::Count)
         .Field("RequiredPerks", &PerksDropParams::RequiredPerks)
@@ -50,8 +52,13 @@ void RegisterProgressionTypes() {
     Registry::Type<UnitLevels>("UnitLevels")
         .Field("Experience", &UnitLevels::Experience)
         .Field("LevelUpPerksDrop", &UnitLevels::LevelUpPerksDrop);
-    Registry::Type<SkinSlot>("SkinSlot").Field("Name", &SkinSlot::Name).Field("Type", &SkinSlot::Type);
-    Registry::Type<Skin>("Skin").Field("Name", &Skin::Name).Field("Model", &Skin::Model).Field("Slots", &Skin::Slots);
+    Registry::Type<SkinSlot>("SkinSlot")
+        .Field("Name", &SkinSlot::Name)
+        .Field("Type", &SkinSlot::Type);
+    Registry::Type<Skin>("Skin")
+        .Field("Name", &Skin::Name)
+        .Field("Model", &Skin::Model)
+        .Field("Slots", &Skin::Slots);
     Registry::Type<Skins>("Skins")
         .Field("defaultSkinId", &Skins::defaultSkinId)
         .Field("skins", &Skins::skins);

@@ -13,7 +13,9 @@ using Tollvane::SavePrefs;
 using M = WalletInfo::MoneyType;
 
 namespace {
-int64_t SecondsToTicks(double s) { return static_cast<int64_t>(s * engine::DateTime::TicksPerSecond); }
+int64_t SecondsToTicks(double s) {
+    return static_cast<int64_t>(s * engine::DateTime::TicksPerSecond);
+}
 }  // namespace
 
 WalletInfo* EnergyCounter::Wallet() const {
@@ -31,7 +33,9 @@ int64_t EnergyCounter::NextEnergy() const {
     return lastGain.ticks + SecondsToTicks(energyTime) - engine::Time::UtcNow().ticks;
 }
 
-void EnergyCounter::StoreLastGain() { SavePrefs::Set<int64_t>(StoreKey, lastGain.ticks, true); }
+void EnergyCounter::StoreLastGain() {
+    SavePrefs::Set<int64_t>(StoreKey, lastGain.ticks, true);
+}
 
 void EnergyCounter::Init() {
     if (routine.IsRunning()) return;
@@ -55,7 +59,9 @@ void EnergyCounter::Init() {
     routine = StartRoutine(Check());
 }
 
-void EnergyCounter::OnWalletChangedRecord(UserInfo::StoredInfo&) { OnWalletChanged(); }
+void EnergyCounter::OnWalletChangedRecord(UserInfo::StoredInfo&) {
+    OnWalletChanged();
+}
 
 // Energy that drops below the maximum starts its interval now, also for a game closed right
 // after: the moment is stored at once, since while full it only followed the clock in memory.

@@ -20,7 +20,9 @@ StoredDateTime StoredDateTime::NowLocal() {
     return {now, LocalOffsetMinutes(now), Kind::Local};
 }
 
-StoredDateTime StoredDateTime::NowUtc() { return FromUtc(engine::Time::UtcNow()); }
+StoredDateTime StoredDateTime::NowUtc() {
+    return FromUtc(engine::Time::UtcNow());
+}
 
 namespace {
 
@@ -75,7 +77,8 @@ struct Cursor {
 }  // namespace
 
 std::string FormatDateTime(const StoredDateTime& t) {
-    DateTime wall{t.utc.ticks + static_cast<int64_t>(t.offsetMinutes) * 60 * DateTime::TicksPerSecond};
+    DateTime wall{t.utc.ticks +
+                  static_cast<int64_t>(t.offsetMinutes) * 60 * DateTime::TicksPerSecond};
     auto c = wall.ToCivil();
     char buf[40];
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", c.year, c.month, c.day, c.hour,
@@ -102,7 +105,8 @@ std::optional<StoredDateTime> ParseDateTime(std::string_view text) {
         !c.Char('T') || !c.Digits(2, h) || !c.Char(':') || !c.Digits(2, mi) || !c.Char(':') ||
         !c.Digits(2, s) || !c.OptionalFraction(frac))
         return std::nullopt;
-    if (y < 1 || mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 59) return std::nullopt;
+    if (y < 1 || mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 59)
+        return std::nullopt;
     DateTime wall = DateTime::FromCivil(y, mo, d, h, mi, s);
     wall.ticks += frac;
     if (wall.ToCivil().day != d) return std::nullopt;  // 31 April and the like
@@ -145,8 +149,10 @@ std::string FormatTimeSpan(int64_t ticks) {
         out += buf;
     }
     uint64_t secs = rem / perSec;
-    std::snprintf(buf, sizeof buf, "%02llu:%02llu:%02llu", static_cast<unsigned long long>(secs / 3600),
-                  static_cast<unsigned long long>(secs / 60 % 60), static_cast<unsigned long long>(secs % 60));
+    std::snprintf(buf, sizeof buf, "%02llu:%02llu:%02llu",
+                  static_cast<unsigned long long>(secs / 3600),
+                  static_cast<unsigned long long>(secs / 60 % 60),
+                  static_cast<unsigned long long>(secs % 60));
     out += buf;
     if (uint64_t f = rem % perSec) {
         std::snprintf(buf, sizeof buf, ".%07llu", static_cast<unsigned long long>(f));

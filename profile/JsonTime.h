@@ -15,8 +15,8 @@ namespace Data::PlayerInfo {
 
 struct StoredDateTime {
     enum class Kind { Local, Utc };
-    engine::DateTime utc;      // the instant
-    int offsetMinutes = 0;     // local offset it is written with (0 for UTC)
+    engine::DateTime utc;   // the instant
+    int offsetMinutes = 0;  // local offset it is written with (0 for UTC)
     Kind kind = Kind::Utc;
 
     static StoredDateTime NowLocal();

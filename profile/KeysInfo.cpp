@@ -5,7 +5,9 @@
 
 namespace Data::PlayerInfo {
 
-bool KeysInfo::KeyExist(const std::string& name) const { return index_.count(name) > 0; }
+bool KeysInfo::KeyExist(const std::string& name) const {
+    return index_.count(name) > 0;
+}
 
 int KeysInfo::KeyCount(const std::string& name) const {
     auto it = index_.find(name);
@@ -56,7 +58,8 @@ std::string KeysInfo::SerializedData() const {
     } else {
         engine::Json arr = engine::Json::array();
         for (const auto& k : items_)
-            arr.push_back({{"Key", k.Key}, {"LastUpdate", FormatDateTime(k.LastUpdate)}, {"Count", k.Count}});
+            arr.push_back(
+                {{"Key", k.Key}, {"LastUpdate", FormatDateTime(k.LastUpdate)}, {"Count", k.Count}});
         j["ItemsData"] = arr.dump();
     }
     return j.dump();
@@ -87,7 +90,8 @@ std::unique_ptr<UserInfo::StoredInfo> KeysInfo::FromJson(const engine::Json& j) 
             KeyInfo k;
             k.Key = e.at("Key").is_null() ? "" : e.at("Key").get<std::string>();
             auto when = ParseDateTime(e.at("LastUpdate").get<std::string>());
-            if (!when) throw RecordFormatError("\"LastUpdate\" of \"" + k.Key + "\" is not a date-time");
+            if (!when)
+                throw RecordFormatError("\"LastUpdate\" of \"" + k.Key + "\" is not a date-time");
             k.LastUpdate = *when;
             k.Count = e.at("Count").get<int>();
             r->Put(std::move(k));

@@ -58,7 +58,8 @@ void MainInfo::CheckFields() {
 std::unique_ptr<UserInfo::StoredInfo> MainInfo::FromJson(const engine::Json& j) const {
     auto r = std::make_unique<MainInfo>();
     if (!j.is_object()) throw RecordFormatError("the main record is not a JSON object");
-    if (auto it = j.find("Name"); it != j.end()) r->Name = it->is_null() ? "" : it->get<std::string>();
+    if (auto it = j.find("Name"); it != j.end())
+        r->Name = it->is_null() ? "" : it->get<std::string>();
     if (auto it = j.find("Rating"); it != j.end()) r->Rating = it->get<int>();
     if (auto it = j.find("Level"); it != j.end()) r->Level = it->get<int>();
     r->PremiumExpires = ReadDate(j, "PremiumExpires", r->PremiumExpires);

@@ -27,9 +27,13 @@ void StatisticsInfo::SetValues(const StoredInfo& other) {
     RaiseChanged();
 }
 
-std::string StatisticsInfo::SerializedData() const { return engine::Json{{"values", values}}.dump(); }
+std::string StatisticsInfo::SerializedData() const {
+    return engine::Json{{"values", values}}.dump();
+}
 
-void StatisticsInfo::CheckFields() { FitArray(values, Count, [](size_t) { return 0; }); }
+void StatisticsInfo::CheckFields() {
+    FitArray(values, Count, [](size_t) { return 0; });
+}
 
 std::unique_ptr<UserInfo::StoredInfo> StatisticsInfo::FromJson(const engine::Json& j) const {
     if (!j.is_object()) throw RecordFormatError("the statistics record is not a JSON object");

@@ -12,7 +12,9 @@ namespace Data::PlayerInfo {
 
 using Tollvane::SavePrefs;
 
-void Initializer::Init(const std::string& userIndex) { User::LoadCurrent(userIndex); }
+void Initializer::Init(const std::string& userIndex) {
+    User::LoadCurrent(userIndex);
+}
 
 void User::LoadCurrent(const std::string& userIndex) {
     if (Current) return;
@@ -38,8 +40,8 @@ void User::LoadLocal() {
         try {
             text = SavePrefs::GetString(key, "", true);
         } catch (const std::exception& e) {
-            engine::Log::Error("profile record \"" + record->Key() + "\" cannot be read: " + e.what() +
-                               "; it starts from its defaults");
+            engine::Log::Error("profile record \"" + record->Key() +
+                               "\" cannot be read: " + e.what() + "; it starts from its defaults");
             const auto* raw = SavePrefs::Data().Find(SavePrefs::StoreKey(key, true));
             const auto* bytes = raw ? std::get_if<Tollvane::Bytes>(raw) : nullptr;
             KeepAside(key, bytes ? Tollvane::Crypto::ConvertToHex(*bytes) : std::string());

@@ -9,7 +9,9 @@
 
 namespace Data::PlayerInfo {
 
-void UserInfo::StoredInfo::SetValues(const std::string& data) { TrySetValues(data); }
+void UserInfo::StoredInfo::SetValues(const std::string& data) {
+    TrySetValues(data);
+}
 
 bool UserInfo::StoredInfo::TrySetValues(const std::string& data) {
     std::unique_ptr<StoredInfo> fresh;

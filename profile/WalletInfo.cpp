@@ -19,7 +19,9 @@ void WalletInfo::Set(MoneyType type, int value) {
     RaiseChanged();
 }
 
-void WalletInfo::Add(MoneyType type, int value) { Set(type, Get(type) + value); }
+void WalletInfo::Add(MoneyType type, int value) {
+    Set(type, Get(type) + value);
+}
 
 void WalletInfo::SetValues(const StoredInfo& other) {
     const auto* o = dynamic_cast<const WalletInfo*>(&other);
@@ -29,18 +31,28 @@ void WalletInfo::SetValues(const StoredInfo& other) {
     RaiseChanged();
 }
 
-std::string WalletInfo::SerializedData() const { return engine::Json{{"values", values}}.dump(); }
+std::string WalletInfo::SerializedData() const {
+    return engine::Json{{"values", values}}.dump();
+}
 
-void WalletInfo::CheckFields() { FitArray(values, Count, [](size_t i) { return defaultValues[i]; }); }
+void WalletInfo::CheckFields() {
+    FitArray(values, Count, [](size_t i) { return defaultValues[i]; });
+}
 
 const char* WalletInfo::MoneyTypeName(MoneyType type) {
     switch (type) {
-        case MoneyType::Soft: return "Soft";
-        case MoneyType::Hard: return "Hard";
-        case MoneyType::Experience: return "Experience";
-        case MoneyType::Energy: return "Energy";
-        case MoneyType::GreenKey: return "GreenKey";
-        case MoneyType::PurpleKey: return "PurpleKey";
+        case MoneyType::Soft:
+            return "Soft";
+        case MoneyType::Hard:
+            return "Hard";
+        case MoneyType::Experience:
+            return "Experience";
+        case MoneyType::Energy:
+            return "Energy";
+        case MoneyType::GreenKey:
+            return "GreenKey";
+        case MoneyType::PurpleKey:
+            return "PurpleKey";
     }
     return "";
 }

@@ -53,31 +53,41 @@ struct Reader {
     Reader Sub(const char* field) const { return {At(field), where + "." + field}; }
     float Num(const char* field) const {
         const Json& v = At(field);
-        if (!v.is_number()) throw ContentError(std::string(kRoomPath) + ": " + where + "." + field + " must be a number");
+        if (!v.is_number())
+            throw ContentError(std::string(kRoomPath) + ": " + where + "." + field +
+                               " must be a number");
         return v.get<float>();
     }
     Color Col(const char* field) const {
         const Json& v = At(field);
         Color c;
         if (!v.is_string() || !Color::TryParseHtml(v.get<std::string>().c_str(), c))
-            throw ContentError(std::string(kRoomPath) + ": " + where + "." + field + " must be a colour \"#RRGGBB\"");
+            throw ContentError(std::string(kRoomPath) + ": " + where + "." + field +
+                               " must be a colour \"#RRGGBB\"");
         return c;
     }
     std::string Str(const char* field) const {
         const Json& v = At(field);
-        if (!v.is_string()) throw ContentError(std::string(kRoomPath) + ": " + where + "." + field + " must be a text");
+        if (!v.is_string())
+            throw ContentError(std::string(kRoomPath) + ": " + where + "." + field +
+                               " must be a text");
         return v.get<std::string>();
     }
     std::vector<std::vector<float>> Points(const char* field, size_t n) const {
         const Json& v = At(field);
         std::vector<std::vector<float>> out;
-        if (!v.is_array()) throw ContentError(std::string(kRoomPath) + ": " + where + "." + field + " must be a list");
+        if (!v.is_array())
+            throw ContentError(std::string(kRoomPath) + ": " + where + "." + field +
+                               " must be a list");
         for (const Json& p : v) {
             if (!p.is_array() || p.size() != n)
-                throw ContentError(std::string(kRoomPath) + ": " + where + "." + field + " entries need " + std::to_string(n) + " numbers");
+                throw ContentError(std::string(kRoomPath) + ": " + where + "." + field +
+                                   " entries need " + std::to_string(n) + " numbers");
             std::vector<float> row;
             for (const Json& x : p) {
-                if (!x.is_number()) throw ContentError(std::string(kRoomPath) + ": " + where + "." + field + " entries need numbers");
+                if (!x.is_number())
+                    throw ContentError(std::string(kRoomPath) + ": " + where + "." + field +
+                                       " entries need numbers");
                 row.push_back(x.get<float>());
             }
             out.push_back(row);
@@ -94,21 +104,27 @@ struct RoomDef {
     Color hero, heroVisor, enemyVisor, heroBullet, enemyBullet, heroBar, enemyBar, barBack;
     std::vector<Color> enemies;
     float heroSpeed, enemySpeedMin, enemySpeedMax, health;
-    float heroFire, enemyFireMin, enemyFireMax, heroBulletSpeed, enemyBulletSpeed, heroDamage, enemyDamage;
+    float heroFire, enemyFireMin, enemyFireMax, heroBulletSpeed, enemyBulletSpeed, heroDamage,
+        enemyDamage;
     std::string title, subtitle, score, wave, button, hint;
     Vector3 cameraOffset;
     float lookAhead, fov;
 
     bool InPool(float x, float z, float margin) const {
-        return x > poolX - margin && x < poolX + poolW + margin && z > poolZ - margin && z < poolZ + poolL + margin;
+        return x > poolX - margin && x < poolX + poolW + margin && z > poolZ - margin &&
+               z < poolZ + poolL + margin;
     }
     bool Blocked(float x, float z, float margin) const {
         if (std::fabs(x) > halfWidth - margin || std::fabs(z) > halfLength - margin) return true;
         if (InPool(x, z, margin)) return true;
         for (auto& p : pillars)
-            if ((x - p[0]) * (x - p[0]) + (z - p[1]) * (z - p[1]) < (0.7f + margin) * (0.7f + margin)) return true;
+            if ((x - p[0]) * (x - p[0]) + (z - p[1]) * (z - p[1]) <
+                (0.7f + margin) * (0.7f + margin))
+                return true;
         for (auto& c : crates)
-            if ((x - c[0]) * (x - c[0]) + (z - c[1]) * (z - c[1]) < (0.55f + margin) * (0.55f + margin)) return true;
+            if ((x - c[0]) * (x - c[0]) + (z - c[1]) * (z - c[1]) <
+                (0.55f + margin) * (0.55f + margin))
+                return true;
         return false;
     }
 };
@@ -124,7 +140,9 @@ RoomDef LoadRoom() {
     d.wallThickness = room.Num("wallThickness");
     d.tile = room.Num("tile");
     if (d.halfWidth < 2 || d.halfLength < 2 || d.tile < 0.5f)
-        throw ContentError(std::string(kRoomPath) + ": room is too small (halfWidth, halfLength at least 2, tile at least 0.5)");
+        throw ContentError(
+            std::string(kRoomPath) +
+            ": room is too small (halfWidth, halfLength at least 2, tile at least 0.5)");
     Reader pool = room.Sub("pool");
     d.poolX = pool.Num("x");
     d.poolZ = pool.Num("z");
@@ -153,11 +171,13 @@ RoomDef LoadRoom() {
     d.enemyBar = c.Col("enemyBar");
     d.barBack = c.Col("barBack");
     const Json& en = c.At("enemies");
-    if (!en.is_array() || en.empty()) throw ContentError(std::string(kRoomPath) + ": colors.enemies must be a list of colours");
+    if (!en.is_array() || en.empty())
+        throw ContentError(std::string(kRoomPath) + ": colors.enemies must be a list of colours");
     for (const Json& e : en) {
         Color col;
         if (!e.is_string() || !Color::TryParseHtml(e.get<std::string>().c_str(), col))
-            throw ContentError(std::string(kRoomPath) + ": colors.enemies must be a list of colours");
+            throw ContentError(std::string(kRoomPath) +
+                               ": colors.enemies must be a list of colours");
         d.enemies.push_back(col);
     }
     Reader u = root.Sub("units");
@@ -181,7 +201,8 @@ RoomDef LoadRoom() {
     d.hint = t.Str("hint");
     Reader cam = root.Sub("camera");
     const Json& o = cam.At("offset");
-    if (!o.is_array() || o.size() != 3 || !o[0].is_number() || !o[1].is_number() || !o[2].is_number())
+    if (!o.is_array() || o.size() != 3 || !o[0].is_number() || !o[1].is_number() ||
+        !o[2].is_number())
         throw ContentError(std::string(kRoomPath) + ": camera.offset must be [x, y, z]");
     d.cameraOffset = {o[0].get<float>(), o[1].get<float>(), o[2].get<float>()};
     d.lookAhead = cam.Num("lookAhead");
@@ -199,7 +220,8 @@ std::shared_ptr<Material> Mat(Color c, float emission = 0, bool unlit = false) {
 }
 
 GameObject& Shape(const char* name, PrimitiveType type, Vector3 pos, Vector3 scale,
-                  const std::shared_ptr<Material>& m, Transform* parent = nullptr, float shadow = 0) {
+                  const std::shared_ptr<Material>& m, Transform* parent = nullptr,
+                  float shadow = 0) {
     GameObject& g = GameObject::Create(name, parent);
     if (parent) {
         g.GetTransform().SetLocalPosition(pos);
@@ -231,8 +253,8 @@ ui::Image& Img(GameObject& parent, const char* name, const char* sprite, Color c
 }
 
 ui::Text& Label(GameObject& parent, const char* name, const std::string& text, int size, Color c,
-                ui::TextAnchor align, Vector2 anchorMin, Vector2 anchorMax, Vector2 pos, Vector2 sizeDelta,
-                const char* font = "Bold") {
+                ui::TextAnchor align, Vector2 anchorMin, Vector2 anchorMax, Vector2 pos,
+                Vector2 sizeDelta, const char* font = "Bold") {
     GameObject& g = ui::CreateElement(name, parent);
     ui::RectTransform& rt = ui::RectOf(g);
     rt.SetAnchors(anchorMin, anchorMax);
@@ -327,15 +349,18 @@ public:
             b.object->GetTransform().SetPosition(p);
             b.velocity = dir * (from.hero ? room.heroBulletSpeed : room.enemyBulletSpeed);
             b.fromHero = from.hero;
-            b.object->GetComponent<MeshRenderer>()->SetMaterial(from.hero ? heroBulletMat : enemyBulletMat);
+            b.object->GetComponent<MeshRenderer>()->SetMaterial(from.hero ? heroBulletMat
+                                                                          : enemyBulletMat);
             b.object->SetActive(true);
             if (b.trail) {
                 b.trail->Clear();
                 b.trail->startColor = from.hero ? room.heroBullet : room.enemyBullet;
-                b.trail->endColor = {b.trail->startColor.r, b.trail->startColor.g, b.trail->startColor.b, 0};
+                b.trail->endColor = {b.trail->startColor.r, b.trail->startColor.g,
+                                     b.trail->startColor.b, 0};
             }
             b.flying = true;
-            if (from.hero && sfx && shotClip && !options.keepBulletsFlying) sfx->PlayOneShot(shotClip, 0.6f);
+            if (from.hero && sfx && shotClip && !options.keepBulletsFlying)
+                sfx->PlayOneShot(shotClip, 0.6f);
             return;
         }
     }
@@ -360,7 +385,8 @@ public:
             sparks->startColor = b.fromHero ? room.heroBullet : room.enemyBullet;
             sparks->Emit(10);
         }
-        ShowPopup(at + Vector3{0, 0.6f, 0}, static_cast<int>(dmg), b.fromHero ? Color{1, 0.95f, 0.6f, 1} : Color{1, 0.45f, 0.8f, 1});
+        ShowPopup(at + Vector3{0, 0.6f, 0}, static_cast<int>(dmg),
+                  b.fromHero ? Color{1, 0.95f, 0.6f, 1} : Color{1, 0.45f, 0.8f, 1});
         if (sfx && hitClip && !options.keepBulletsFlying) sfx->PlayOneShot(hitClip, 0.5f);
         if (u.hero) {
             u.health = std::max(u.health, 20.0f);
@@ -412,7 +438,8 @@ public:
             return;
         }
         // A little bob keeps the walk from looking like a slide.
-        float bob = std::fabs(std::sin(static_cast<float>(Time::GameTime()) * 9.0f + pos.x)) * 0.08f;
+        float bob =
+            std::fabs(std::sin(static_cast<float>(Time::GameTime()) * 9.0f + pos.x)) * 0.08f;
         t.SetPosition({next.x, 1.0f + bob, next.z});
         Quaternion want = Quaternion::LookRotation(dir);
         t.SetRotation(Quaternion::RotateTowards(t.Rotation(), want, 540.0f * dt));
@@ -458,7 +485,8 @@ public:
         if (options.keepBulletsFlying && !units.empty()) {
             for (Bullet& b : bullets) {
                 if (b.flying) continue;
-                Unit& u = units[static_cast<size_t>(Random::Range(0, static_cast<int>(units.size())))];
+                Unit& u =
+                    units[static_cast<size_t>(Random::Range(0, static_cast<int>(units.size())))];
                 float a = Random::Range(0.0f, 2 * Mathf::PI);
                 Fire(u, {std::cos(a), 0, std::sin(a)});
             }
@@ -479,9 +507,11 @@ public:
             Vector3 p = t.Position() + b.velocity * dt;
             t.SetPosition(p);
             bool done = false;
-            if (std::fabs(p.x) > room.halfWidth - 0.1f || std::fabs(p.z) > room.halfLength - 0.1f) done = true;
+            if (std::fabs(p.x) > room.halfWidth - 0.1f || std::fabs(p.z) > room.halfLength - 0.1f)
+                done = true;
             for (auto& pl : room.pillars)
-                if ((p.x - pl[0]) * (p.x - pl[0]) + (p.z - pl[1]) * (p.z - pl[1]) < 0.49f) done = true;
+                if ((p.x - pl[0]) * (p.x - pl[0]) + (p.z - pl[1]) * (p.z - pl[1]) < 0.49f)
+                    done = true;
             if (!done) {
                 for (Unit& u : units) {
                     if (u.hero == b.fromHero || u.dying >= 0) continue;
@@ -523,7 +553,8 @@ public:
     void PlaceBars() {
         for (Unit& u : units) {
             if (!u.bar) continue;
-            Vector3 s = camera->WorldToScreenPoint(u.object->GetTransform().Position() + Vector3{0, 1.45f, 0});
+            Vector3 s = camera->WorldToScreenPoint(u.object->GetTransform().Position() +
+                                                   Vector3{0, 1.45f, 0});
             bool show = s.z > 0.5f && u.dying < 0;
             if (u.bar->GetGameObject().ActiveSelf() != show) u.bar->GetGameObject().SetActive(show);
             if (!show) continue;
@@ -566,14 +597,17 @@ void BuildDemoRoom(Engine& engine, const DemoOptions& options) {
     // Floor: a checker of slabs, with the pool cut out.
     Transform* level = &GameObject::Create("Level").GetTransform();
     auto floorA = Mat(d.floorA), floorB = Mat(d.floorB);
-    int nx = static_cast<int>(std::ceil(d.halfWidth * 2 / d.tile)), nz = static_cast<int>(std::ceil(d.halfLength * 2 / d.tile));
+    int nx = static_cast<int>(std::ceil(d.halfWidth * 2 / d.tile)),
+        nz = static_cast<int>(std::ceil(d.halfLength * 2 / d.tile));
     for (int ix = 0; ix < nx; ++ix) {
         for (int iz = 0; iz < nz; ++iz) {
             float x0 = -d.halfWidth + ix * d.tile, z0 = -d.halfLength + iz * d.tile;
             float x1 = std::min(x0 + d.tile, d.halfWidth), z1 = std::min(z0 + d.tile, d.halfLength);
             // Slabs that touch the pool are split so its edge stays straight.
             float cx = (x0 + x1) * 0.5f, cz = (z0 + z1) * 0.5f;
-            if (d.InPool(cx, cz, -0.01f) && d.InPool(x0 + 0.01f, z0 + 0.01f, 0) && d.InPool(x1 - 0.01f, z1 - 0.01f, 0)) continue;
+            if (d.InPool(cx, cz, -0.01f) && d.InPool(x0 + 0.01f, z0 + 0.01f, 0) &&
+                d.InPool(x1 - 0.01f, z1 - 0.01f, 0))
+                continue;
             float px0 = d.poolX, px1 = d.poolX + d.poolW, pz0 = d.poolZ, pz1 = d.poolZ + d.poolL;
             bool overlaps = x1 > px0 && x0 < px1 && z1 > pz0 && z0 < pz1;
             auto& m = ((ix + iz) % 2) ? floorA : floorB;
@@ -597,16 +631,22 @@ void BuildDemoRoom(Engine& engine, const DemoOptions& options) {
           Mat({d.floorB.r * 0.55f, d.floorB.g * 0.55f, d.floorB.b * 0.55f, 1}), level);
     // The pool: a dark bed and a see-through surface.
     Vector3 poolC{d.poolX + d.poolW * 0.5f, 0, d.poolZ + d.poolL * 0.5f};
-    Shape("PoolBed", PrimitiveType::Box, poolC + Vector3{0, -0.2f, 0}, {d.poolW, 0.1f, d.poolL}, Mat(d.poolBed), level);
+    Shape("PoolBed", PrimitiveType::Box, poolC + Vector3{0, -0.2f, 0}, {d.poolW, 0.1f, d.poolL},
+          Mat(d.poolBed), level);
     auto water = Mat(d.water, 0.1f);
     water->SetFloat("_Ripple", 0.22f);
-    Shape("Water", PrimitiveType::Plane, poolC + Vector3{0, -0.12f, 0}, {d.poolW / 10, 1, d.poolL / 10}, water, level);
+    Shape("Water", PrimitiveType::Plane, poolC + Vector3{0, -0.12f, 0},
+          {d.poolW / 10, 1, d.poolL / 10}, water, level);
     // Rim stones round the pool.
     auto rim = Mat(d.wallTop);
-    Shape("PoolRim", PrimitiveType::Box, poolC + Vector3{0, 0.04f, -d.poolL * 0.5f - 0.1f}, {d.poolW + 0.4f, 0.12f, 0.2f}, rim, level);
-    Shape("PoolRim", PrimitiveType::Box, poolC + Vector3{0, 0.04f, d.poolL * 0.5f + 0.1f}, {d.poolW + 0.4f, 0.12f, 0.2f}, rim, level);
-    Shape("PoolRim", PrimitiveType::Box, poolC + Vector3{-d.poolW * 0.5f - 0.1f, 0.04f, 0}, {0.2f, 0.12f, d.poolL}, rim, level);
-    Shape("PoolRim", PrimitiveType::Box, poolC + Vector3{d.poolW * 0.5f + 0.1f, 0.04f, 0}, {0.2f, 0.12f, d.poolL}, rim, level);
+    Shape("PoolRim", PrimitiveType::Box, poolC + Vector3{0, 0.04f, -d.poolL * 0.5f - 0.1f},
+          {d.poolW + 0.4f, 0.12f, 0.2f}, rim, level);
+    Shape("PoolRim", PrimitiveType::Box, poolC + Vector3{0, 0.04f, d.poolL * 0.5f + 0.1f},
+          {d.poolW + 0.4f, 0.12f, 0.2f}, rim, level);
+    Shape("PoolRim", PrimitiveType::Box, poolC + Vector3{-d.poolW * 0.5f - 0.1f, 0.04f, 0},
+          {0.2f, 0.12f, d.poolL}, rim, level);
+    Shape("PoolRim", PrimitiveType::Box, poolC + Vector3{d.poolW * 0.5f + 0.1f, 0.04f, 0},
+          {0.2f, 0.12f, d.poolL}, rim, level);
     // Walls with a lighter coping on top.
     auto wall = Mat(d.wall), top = Mat(d.wallTop);
     float w = d.wallThickness, h = d.wallHeight;
@@ -620,18 +660,23 @@ void BuildDemoRoom(Engine& engine, const DemoOptions& options) {
         Vector3 c = wd.c;
         c.y = wd.s.y * 0.5f;
         Shape("Wall", PrimitiveType::Box, c, wd.s, wall, level);
-        Shape("WallTop", PrimitiveType::Box, c + Vector3{0, wd.s.y * 0.5f + 0.06f, 0}, wd.s + Vector3{0.12f, 0.12f - wd.s.y, 0.12f}, top, level);
+        Shape("WallTop", PrimitiveType::Box, c + Vector3{0, wd.s.y * 0.5f + 0.06f, 0},
+              wd.s + Vector3{0.12f, 0.12f - wd.s.y, 0.12f}, top, level);
     }
     // Pillars.
     auto pillar = Mat(d.pillar), base = Mat(d.pillarBase);
     for (auto& p : d.pillars) {
-        Shape("PillarBase", PrimitiveType::Box, {p[0], 0.2f, p[1]}, {1.3f, 0.4f, 1.3f}, base, level);
-        Shape("Pillar", PrimitiveType::Cylinder, {p[0], 1.6f, p[1]}, {0.9f, 1.2f, 0.9f}, pillar, level);
-        Shape("PillarCap", PrimitiveType::Box, {p[0], 2.9f, p[1]}, {1.2f, 0.25f, 1.2f}, base, level);
+        Shape("PillarBase", PrimitiveType::Box, {p[0], 0.2f, p[1]}, {1.3f, 0.4f, 1.3f}, base,
+              level);
+        Shape("Pillar", PrimitiveType::Cylinder, {p[0], 1.6f, p[1]}, {0.9f, 1.2f, 0.9f}, pillar,
+              level);
+        Shape("PillarCap", PrimitiveType::Box, {p[0], 2.9f, p[1]}, {1.2f, 0.25f, 1.2f}, base,
+              level);
     }
     auto crate = Mat(d.crate);
     for (auto& c : d.crates) {
-        GameObject& g = Shape("Crate", PrimitiveType::Box, {c[0], 0.4f, c[1]}, {0.8f, 0.8f, 0.8f}, crate, level, 0.7f);
+        GameObject& g = Shape("Crate", PrimitiveType::Box, {c[0], 0.4f, c[1]}, {0.8f, 0.8f, 0.8f},
+                              crate, level, 0.7f);
         g.GetTransform().SetRotation(Quaternion::Euler(0, c[2], 0));
     }
     // Torches: a glowing block and its sparks.
@@ -677,30 +722,40 @@ void BuildDemoRoom(Engine& engine, const DemoOptions& options) {
     ui::RectOf(barsRoot).SetAnchors({0, 0}, {1, 1});
     ui::RectOf(barsRoot).SetSizeDelta({0, 0});
     const Color ink{0.96f, 0.94f, 0.9f, 1}, dim{0.75f, 0.78f, 0.85f, 1};
-    ui::Image& topBar = Img(canvas, "TopBar", "Panel", {0.07f, 0.08f, 0.13f, 0.86f}, {0, 1}, {1, 1}, {0.5f, 1}, {0, -24}, {-48, 190});
-    Label(topBar.GetGameObject(), "Title", d.title, 56, ink, ui::TextAnchor::UpperLeft, {0, 1}, {0, 1}, {330, -62}, {600, 70});
-    Label(topBar.GetGameObject(), "Subtitle", d.subtitle, 32, dim, ui::TextAnchor::UpperLeft, {0, 1}, {0, 1}, {330, -122}, {600, 40}, "Regular");
-    dir.scoreText = Handle<ui::Text>(&Label(topBar.GetGameObject(), "Score", d.score + "  0", 44, {1, 0.84f, 0.4f, 1},
-                                            ui::TextAnchor::UpperRight, {1, 1}, {1, 1}, {-250, -62}, {420, 60}));
-    dir.waveText = Handle<ui::Text>(&Label(topBar.GetGameObject(), "Wave", d.wave + " 1", 32, dim, ui::TextAnchor::UpperRight,
-                                           {1, 1}, {1, 1}, {-250, -122}, {420, 40}, "Regular"));
-    ui::Image& xpBack = Img(canvas, "XpBack", "Bar", {0.05f, 0.06f, 0.1f, 0.9f}, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -226}, {900, 26});
-    ui::Image& xpFill = Img(xpBack.GetGameObject(), "XpFill", "Bar", {1, 0.8f, 0.3f, 1}, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-8, -8});
+    ui::Image& topBar = Img(canvas, "TopBar", "Panel", {0.07f, 0.08f, 0.13f, 0.86f}, {0, 1}, {1, 1},
+                            {0.5f, 1}, {0, -24}, {-48, 190});
+    Label(topBar.GetGameObject(), "Title", d.title, 56, ink, ui::TextAnchor::UpperLeft, {0, 1},
+          {0, 1}, {330, -62}, {600, 70});
+    Label(topBar.GetGameObject(), "Subtitle", d.subtitle, 32, dim, ui::TextAnchor::UpperLeft,
+          {0, 1}, {0, 1}, {330, -122}, {600, 40}, "Regular");
+    dir.scoreText = Handle<ui::Text>(&Label(topBar.GetGameObject(), "Score", d.score + "  0", 44,
+                                            {1, 0.84f, 0.4f, 1}, ui::TextAnchor::UpperRight, {1, 1},
+                                            {1, 1}, {-250, -62}, {420, 60}));
+    dir.waveText = Handle<ui::Text>(&Label(topBar.GetGameObject(), "Wave", d.wave + " 1", 32, dim,
+                                           ui::TextAnchor::UpperRight, {1, 1}, {1, 1}, {-250, -122},
+                                           {420, 40}, "Regular"));
+    ui::Image& xpBack = Img(canvas, "XpBack", "Bar", {0.05f, 0.06f, 0.1f, 0.9f}, {0.5f, 1},
+                            {0.5f, 1}, {0.5f, 1}, {0, -226}, {900, 26});
+    ui::Image& xpFill = Img(xpBack.GetGameObject(), "XpFill", "Bar", {1, 0.8f, 0.3f, 1}, {0, 0},
+                            {1, 1}, {0.5f, 0.5f}, {0, 0}, {-8, -8});
     xpFill.type = ui::ImageType::Filled;
     xpFill.fillMethod = ui::FillMethod::Horizontal;
     xpFill.fillOrigin = 0;
     xpFill.SetFillAmount(0);
     dir.xpFill = Handle<ui::Image>(&xpFill);
 
-    ui::Image& panel = Img(canvas, "WavePanel", "Panel", {0.07f, 0.08f, 0.13f, 0.86f}, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 40}, {1000, 230});
-    Label(panel.GetGameObject(), "Hint", d.hint, 30, dim, ui::TextAnchor::MiddleLeft, {0, 0.5f}, {0, 0.5f}, {290, 0}, {520, 60}, "Regular");
-    ui::Image& buttonImg = Img(panel.GetGameObject(), "NextWaveButton", "Panel", {0.98f, 0.55f, 0.2f, 1}, {1, 0.5f}, {1, 0.5f}, {1, 0.5f},
-                               {-36, 0}, {380, 150});
+    ui::Image& panel = Img(canvas, "WavePanel", "Panel", {0.07f, 0.08f, 0.13f, 0.86f}, {0.5f, 0},
+                           {0.5f, 0}, {0.5f, 0}, {0, 40}, {1000, 230});
+    Label(panel.GetGameObject(), "Hint", d.hint, 30, dim, ui::TextAnchor::MiddleLeft, {0, 0.5f},
+          {0, 0.5f}, {290, 0}, {520, 60}, "Regular");
+    ui::Image& buttonImg =
+        Img(panel.GetGameObject(), "NextWaveButton", "Panel", {0.98f, 0.55f, 0.2f, 1}, {1, 0.5f},
+            {1, 0.5f}, {1, 0.5f}, {-36, 0}, {380, 150});
     buttonImg.raycastTarget = true;
     auto& button = buttonImg.GetGameObject().AddComponent<ui::Button>();
     button.targetGraphic = Handle<ui::Graphic>(&buttonImg);
-    Label(buttonImg.GetGameObject(), "Label", d.button, 46, {0.12f, 0.07f, 0.04f, 1}, ui::TextAnchor::MiddleCenter, {0.5f, 0.5f},
-          {0.5f, 0.5f}, {0, 0}, {360, 120});
+    Label(buttonImg.GetGameObject(), "Label", d.button, 46, {0.12f, 0.07f, 0.04f, 1},
+          ui::TextAnchor::MiddleCenter, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {360, 120});
     Handle<DemoDirector> dirHandle(&dir);
     button.onClick.AddListener([dirHandle] {
         if (dirHandle) dirHandle->NextWave();
@@ -731,15 +786,18 @@ void BuildDemoRoom(Engine& engine, const DemoOptions& options) {
         body.SetMaterial(Mat(color));
         body.shadowRadius = 0.55f;
         g.GetTransform().SetLocalScale({0.8f, 0.8f, 0.8f});
-        Shape("Visor", PrimitiveType::Box, {0, 0.45f, 0.36f}, {0.7f, 0.22f, 0.25f}, hero ? visorHero : visorEnemy, &g.GetTransform());
+        Shape("Visor", PrimitiveType::Box, {0, 0.45f, 0.36f}, {0.7f, 0.22f, 0.25f},
+              hero ? visorHero : visorEnemy, &g.GetTransform());
         u.object = Handle<GameObject>(&g);
         u.body = Handle<MeshRenderer>(&body);
         u.speed = hero ? d.heroSpeed : Random::Range(d.enemySpeedMin, d.enemySpeedMax);
         u.health = d.health;
         u.target = dir.RandomFreePoint();
         u.fireTimer = Random::Range(0.5f, 2.5f);
-        ui::Image& back = Img(barsRoot, "HealthBar", "Bar", d.barBack, {0, 0}, {0, 0}, {0.5f, 0}, {0, 0}, {hero ? 130.0f : 104.0f, 20});
-        ui::Image& fill = Img(back.GetGameObject(), "Fill", "Bar", hero ? d.heroBar : d.enemyBar, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-6, -6});
+        ui::Image& back = Img(barsRoot, "HealthBar", "Bar", d.barBack, {0, 0}, {0, 0}, {0.5f, 0},
+                              {0, 0}, {hero ? 130.0f : 104.0f, 20});
+        ui::Image& fill = Img(back.GetGameObject(), "Fill", "Bar", hero ? d.heroBar : d.enemyBar,
+                              {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-6, -6});
         fill.type = ui::ImageType::Filled;
         fill.fillMethod = ui::FillMethod::Horizontal;
         u.bar = Handle<ui::RectTransform>(&ui::RectOf(back.GetGameObject()));
@@ -747,13 +805,15 @@ void BuildDemoRoom(Engine& engine, const DemoOptions& options) {
         dir.units.push_back(u);
     };
     makeUnit(true, d.hero);
-    for (int i = 0; i < options.enemies; ++i) makeUnit(false, d.enemies[static_cast<size_t>(i) % d.enemies.size()]);
+    for (int i = 0; i < options.enemies; ++i)
+        makeUnit(false, d.enemies[static_cast<size_t>(i) % d.enemies.size()]);
 
     // Bullets: a fixed pool, glowing and trailed.
     dir.heroBulletMat = Mat(d.heroBullet, 0.8f, true);
     dir.enemyBulletMat = Mat(d.enemyBullet, 0.8f, true);
     for (int i = 0; i < options.bullets; ++i) {
-        GameObject& g = Shape("Bullet", PrimitiveType::Sphere, {0, 1, 0}, {0.26f, 0.26f, 0.26f}, dir.heroBulletMat);
+        GameObject& g = Shape("Bullet", PrimitiveType::Sphere, {0, 1, 0}, {0.26f, 0.26f, 0.26f},
+                              dir.heroBulletMat);
         Bullet b;
         b.object = Handle<GameObject>(&g);
         if (options.trails) {

@@ -1,4 +1,5 @@
-// The frame loop's own cost: a frame of many idle behaviours, and heap allocations per steady frame.
+// The frame loop's own cost: a frame of many idle behaviours, and heap allocations per steady
+// frame.
 
 #include <benchmark/benchmark.h>
 

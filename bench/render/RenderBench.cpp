@@ -28,7 +28,8 @@ demo::DemoOptions Crowd() {
 }
 
 void Report(benchmark::State& state, const engine::RenderStats& s) {
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["objects"] = s.objects;
     state.counters["triangles"] = static_cast<double>(s.triangles);
 }
@@ -81,7 +82,8 @@ void BM_WindowedFrame(benchmark::State& state) {
     demo::BuildDemoRoom(eng, Crowd());
     eng.RunFrames(30);
     for (auto _ : state) eng.Frame(1.0f / 60.0f);
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.SetLabel(window->PresentDriver());
 }
 BENCHMARK(BM_WindowedFrame)->Unit(benchmark::kMillisecond);

@@ -26,7 +26,8 @@ TEST(ItemCreatorTest, MakesEveryKindAtEveryRarityAndRebuildsItFromItsText) {
             EXPECT_EQ(item->Rarity, rarity);
             EXPECT_EQ(item->ItemLevel, 4);
             ASSERT_TRUE(item->ItemPreset);
-            EXPECT_NE(item->ItemPreset, creator->GetDefault(kind)->ItemPreset);  // defaults are not drawn
+            EXPECT_NE(item->ItemPreset,
+                      creator->GetDefault(kind)->ItemPreset);  // defaults are not drawn
             auto rebuilt = creator->Create(item->ToString());
             ASSERT_TRUE(rebuilt);
             const Item& a = *rebuilt;
@@ -71,7 +72,8 @@ TEST(ItemCreatorTest, ColoursBacksAndIconsPerRarityAndKind) {
         auto rarity = static_cast<Rarity::Type>(r);
         EXPECT_FALSE(creator->GetItemBack(rarity).empty()) << Rarity::Name(rarity);
     }
-    EXPECT_NE(creator->GetRarityColor(Rarity::Type::Legendary), creator->GetRarityColor(Rarity::Type::Common));
+    EXPECT_NE(creator->GetRarityColor(Rarity::Type::Legendary),
+              creator->GetRarityColor(Rarity::Type::Common));
     EXPECT_EQ(creator->GetTypeSprite(Kind::Weapon), "icon_weapon");
     EXPECT_EQ(creator->GetTypeSprite(Kind::Minion), "");
 

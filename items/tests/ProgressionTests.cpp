@@ -19,7 +19,8 @@ PlayerLevelsList Table(std::vector<int> thresholds, size_t rewardCount) {
     PlayerLevelsList t;
     for (size_t i = 0; i < thresholds.size(); ++i)
         t.levelInfos.push_back({thresholds[i], "frame" + std::to_string(i)});
-    for (size_t i = 0; i < rewardCount; ++i) t.rewards.push_back({M::Soft, static_cast<int>(100 * (i + 1))});
+    for (size_t i = 0; i < rewardCount; ++i)
+        t.rewards.push_back({M::Soft, static_cast<int>(100 * (i + 1))});
     t.defaultReward = {M::Hard, 5};
     t.firstLevelFrame = "first";
     return t;
@@ -30,7 +31,7 @@ TEST(PlayerLevelsTest, LevelsAtAndAroundEveryBoundaryAndPastTheLastRow) {
     struct Case {
         long long exp;
         int level;
-    } cases[] = {{-5, 1}, {0, 1},   {99, 1},  {100, 2}, {249, 2}, {250, 3}, {449, 3},
+    } cases[] = {{-5, 1},  {0, 1},   {99, 1},  {100, 2}, {249, 2}, {250, 3},   {449, 3},
                  {450, 4}, {649, 4}, {650, 5}, {849, 5}, {850, 6}, {10450, 54}};
     for (const auto& c : cases) EXPECT_EQ(t.GetLevel(c.exp), c.level) << c.exp;
     long long expected[] = {0, 100, 250, 450, 650, 850};

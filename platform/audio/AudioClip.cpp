@@ -30,8 +30,8 @@ struct Reader {
     float Number(const char* field, float def, float lo, float hi) const {
         if (!d.contains(field)) return def;
         if (!d[field].is_number() || d[field].get<float>() < lo || d[field].get<float>() > hi)
-            throw ContentError(where + ": " + field + " must be a number from " + Plain(lo) + " to " +
-                               Plain(hi));
+            throw ContentError(where + ": " + field + " must be a number from " + Plain(lo) +
+                               " to " + Plain(hi));
         return d[field].get<float>();
     }
     Wave WaveKind() const {
@@ -42,7 +42,8 @@ struct Reader {
                                                        {"saw", Wave::Saw},
                                                        {"noise", Wave::Noise}};
         if (d["wave"].is_string())
-            if (auto it = kinds.find(d["wave"].get<std::string>()); it != kinds.end()) return it->second;
+            if (auto it = kinds.find(d["wave"].get<std::string>()); it != kinds.end())
+                return it->second;
         throw ContentError(where + ": wave must be sine, square, triangle, saw or noise");
     }
 };
@@ -62,13 +63,22 @@ void Tone(std::vector<float>& out, size_t start, Wave wave, float f0, float f1, 
         float p = static_cast<float>(phase - std::floor(phase));
         float s = 0;
         switch (wave) {
-            case Wave::Sine: s = std::sin(2 * Mathf::PI * p); break;
-            case Wave::Square: s = p < 0.5f ? 0.8f : -0.8f; break;
-            case Wave::Triangle: s = 4 * std::fabs(p - 0.5f) - 1; break;
-            case Wave::Saw: s = 2 * p - 1; break;
+            case Wave::Sine:
+                s = std::sin(2 * Mathf::PI * p);
+                break;
+            case Wave::Square:
+                s = p < 0.5f ? 0.8f : -0.8f;
+                break;
+            case Wave::Triangle:
+                s = 4 * std::fabs(p - 0.5f) - 1;
+                break;
+            case Wave::Saw:
+                s = 2 * p - 1;
+                break;
             case Wave::Noise:
                 // The frequency sets how often the noise takes a new value: low is a rumble.
-                if (i == 0 || static_cast<int>(phase) != static_cast<int>(phase - f / AudioClip::SampleRate)) {
+                if (i == 0 || static_cast<int>(phase) !=
+                                  static_cast<int>(phase - f / AudioClip::SampleRate)) {
                     noise = noise * 1664525u + 1013904223u;
                     held = static_cast<float>(noise >> 8) / static_cast<float>(1u << 24) * 2 - 1;
                 }
@@ -84,12 +94,16 @@ void Tone(std::vector<float>& out, size_t start, Wave wave, float f0, float f1, 
 }
 
 float NoteFrequency(const std::string& note, const std::string& where) {
-    static const std::map<char, int> steps{{'C', -9}, {'D', -7}, {'E', -5}, {'F', -4}, {'G', -2}, {'A', 0}, {'B', 2}};
-    if (note.size() < 2 || !steps.count(note[0])) throw ContentError(where + ": note \"" + note + "\" is not a note");
+    static const std::map<char, int> steps{{'C', -9}, {'D', -7}, {'E', -5}, {'F', -4},
+                                           {'G', -2}, {'A', 0},  {'B', 2}};
+    if (note.size() < 2 || !steps.count(note[0]))
+        throw ContentError(where + ": note \"" + note + "\" is not a note");
     size_t i = 1;
     int semis = steps.at(note[0]);
-    if (note[i] == '#') semis += 1, ++i;
-    else if (note[i] == 'b') semis -= 1, ++i;
+    if (note[i] == '#')
+        semis += 1, ++i;
+    else if (note[i] == 'b')
+        semis -= 1, ++i;
     if (i >= note.size() || note[i] < '0' || note[i] > '8')
         throw ContentError(where + ": note \"" + note + "\" needs an octave from 0 to 8");
     int octave = note[i] - '0';
@@ -111,11 +125,13 @@ std::shared_ptr<AudioClip> AudioClip::Generate(const std::string& name, const Js
     std::vector<float> mix;
     if (desc.contains("notes")) {
         const Json& notes = desc["notes"];
-        if (!notes.is_array() || notes.empty()) throw ContentError(where + ": notes must be a list of notes");
+        if (!notes.is_array() || notes.empty())
+            throw ContentError(where + ": notes must be a list of notes");
         float beat = 60.0f / r.Number("bpm", 100, 20, 1200);
         size_t at = 0;
         for (const Json& n : notes) {
-            if (!n.is_string()) throw ContentError(where + ": notes must be texts like \"C4\" or \"-\"");
+            if (!n.is_string())
+                throw ContentError(where + ": notes must be texts like \"C4\" or \"-\"");
             std::string s = n.get<std::string>();
             float beats = 1;
             if (auto colon = s.find(':'); colon != std::string::npos) {
@@ -124,15 +140,18 @@ std::shared_ptr<AudioClip> AudioClip::Generate(const std::string& name, const Js
                 } catch (...) {
                     beats = -1;
                 }
-                if (beats <= 0 || beats > 64) throw ContentError(where + ": note \"" + s + "\" has a bad length");
+                if (beats <= 0 || beats > 64)
+                    throw ContentError(where + ": note \"" + s + "\" has a bad length");
                 s = s.substr(0, colon);
             }
             float seconds = beats * beat;
             if (s != "-") {
                 float f = NoteFrequency(s, where);
-                Tone(mix, at, wave, f, f, seconds * 0.95f, attack, std::min(release, seconds * 0.5f), volume, noise);
+                Tone(mix, at, wave, f, f, seconds * 0.95f, attack,
+                     std::min(release, seconds * 0.5f), volume, noise);
                 // A soft octave below gives the melody body.
-                Tone(mix, at, Wave::Sine, f * 0.5f, f * 0.5f, seconds * 0.95f, attack, seconds * 0.5f, volume * 0.35f, noise);
+                Tone(mix, at, Wave::Sine, f * 0.5f, f * 0.5f, seconds * 0.95f, attack,
+                     seconds * 0.5f, volume * 0.35f, noise);
             }
             at += static_cast<size_t>(seconds * SampleRate);
         }
@@ -151,7 +170,9 @@ std::shared_ptr<AudioClip> AudioClip::Generate(const std::string& name, const Js
     return clip;
 }
 
-void AudioClips::Load(const std::string& path) { Load(Resources::LoadJson(path), path); }
+void AudioClips::Load(const std::string& path) {
+    Load(Resources::LoadJson(path), path);
+}
 
 void AudioClips::Load(const Json& json, const std::string& fileName) {
     if (!json.is_object() || !json.contains("clips") || !json["clips"].is_object())
@@ -178,6 +199,8 @@ std::vector<std::string> AudioClips::Names() {
     return out;
 }
 
-void AudioClips::Clear() { Bank().clear(); }
+void AudioClips::Clear() {
+    Bank().clear();
+}
 
 }  // namespace engine

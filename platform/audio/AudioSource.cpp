@@ -17,13 +17,19 @@ std::vector<AudioListener*>& Listeners() {
 }
 }  // namespace
 
-AudioListener::~AudioListener() { std::erase(Listeners(), this); }
+AudioListener::~AudioListener() {
+    std::erase(Listeners(), this);
+}
 void AudioListener::OnEnable() {
     if (std::find(Listeners().begin(), Listeners().end(), this) == Listeners().end())
         Listeners().push_back(this);
 }
-void AudioListener::OnDisable() { std::erase(Listeners(), this); }
-AudioListener* AudioListener::Main() { return Listeners().empty() ? nullptr : Listeners().front(); }
+void AudioListener::OnDisable() {
+    std::erase(Listeners(), this);
+}
+AudioListener* AudioListener::Main() {
+    return Listeners().empty() ? nullptr : Listeners().front();
+}
 
 AudioSource::~AudioSource() {
     if (auto* a = AudioSystem::Find()) a->StopChannel(channel_);
@@ -33,13 +39,17 @@ void AudioSource::ResolveClip() {
     if (!clip && !clipName.empty()) clip = AudioClips::Find(clipName);
 }
 
-void AudioSource::Awake() { ResolveClip(); }
+void AudioSource::Awake() {
+    ResolveClip();
+}
 
 void AudioSource::OnEnable() {
     if (playOnAwake) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
 float AudioSource::EffectiveVolume() const {
     if (mute) return 0;
@@ -73,7 +83,8 @@ void AudioSource::Play() {
     if (!clip) return;
     playing_ = true;
     time_ = 0;
-    if (auto* a = AudioSystem::Find()) channel_ = a->PlayClip(*clip, EffectiveVolume(), pitch, Pan(), loop);
+    if (auto* a = AudioSystem::Find())
+        channel_ = a->PlayClip(*clip, EffectiveVolume(), pitch, Pan(), loop);
 }
 
 void AudioSource::Stop() {

@@ -45,7 +45,8 @@ struct AudioSystem::Impl {
         size_t n = static_cast<size_t>(static_cast<float>(clip.samples.size()) / rate);
         b.data.resize(n * 2);
         for (size_t i = 0; i < n; ++i) {
-            size_t src = std::min(clip.samples.size() - 1, static_cast<size_t>(static_cast<float>(i) * rate));
+            size_t src = std::min(clip.samples.size() - 1,
+                                  static_cast<size_t>(static_cast<float>(i) * rate));
             b.data[2 * i] = b.data[2 * i + 1] = clip.samples[src];
         }
         b.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(b.data.data()),
@@ -60,7 +61,9 @@ struct AudioSystem::Impl {
     }
 };
 
-AudioSystem* AudioSystem::Find() { return g_audio; }
+AudioSystem* AudioSystem::Find() {
+    return g_audio;
+}
 
 AudioSystem& AudioSystem::Install(Engine& engine) {
     if (g_audio) return *g_audio;

@@ -21,7 +21,9 @@ uint32_t RandomSource::NextU32() {
     return (xorshifted >> rot) | (xorshifted << ((32u - rot) & 31u));
 }
 
-float RandomSource::Value01() { return static_cast<float>(NextU32() >> 8) * (1.0f / 16777216.0f); }
+float RandomSource::Value01() {
+    return static_cast<float>(NextU32() >> 8) * (1.0f / 16777216.0f);
+}
 
 float RandomSource::ValueInclusive() {
     return static_cast<float>(NextU32() % 16777217u) * (1.0f / 16777216.0f);
@@ -35,7 +37,9 @@ int RandomSource::Range(int minInclusive, int maxExclusive) {
     return static_cast<int>(static_cast<int64_t>(minInclusive) + static_cast<int64_t>(r));
 }
 
-float RandomSource::Range(float a, float b) { return a + (b - a) * ValueInclusive(); }
+float RandomSource::Range(float a, float b) {
+    return a + (b - a) * ValueInclusive();
+}
 
 RandomSource& Random::Source() {
     static RandomSource source;

@@ -1,10 +1,10 @@
 #include "platform/core/Resources.h"
 
+#include <unistd.h>
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -29,7 +29,9 @@ fs::path DefaultRoot() {
 }
 }  // namespace
 
-void Resources::SetRoot(const fs::path& root) { RootStorage() = root; }
+void Resources::SetRoot(const fs::path& root) {
+    RootStorage() = root;
+}
 
 const fs::path& Resources::Root() {
     if (RootStorage().empty()) RootStorage() = DefaultRoot();
@@ -71,7 +73,8 @@ std::optional<std::string> Resources::TryLoadText(const std::string& path) {
 std::string Resources::LoadText(const std::string& path) {
     if (!IsSafePath(path)) throw ContentError("content path \"" + path + "\" is not allowed");
     auto text = TryLoadText(path);
-    if (!text) throw ContentError("content file \"" + path + "\" not found under " + Root().string());
+    if (!text)
+        throw ContentError("content file \"" + path + "\" not found under " + Root().string());
     return *text;
 }
 
@@ -90,8 +93,8 @@ std::vector<std::string> Resources::List(const std::string& folder, const std::s
     std::error_code ec;
     fs::path dir = folder.empty() ? Root() : Root() / folder;
     if (!fs::is_directory(dir, ec)) return out;
-    for (auto it = fs::recursive_directory_iterator(dir, ec); it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(dir, ec);
+         it != fs::recursive_directory_iterator(); it.increment(ec)) {
         if (ec) break;
         if (!it->is_regular_file()) continue;
         if (!extension.empty() && it->path().extension() != extension) continue;

@@ -20,8 +20,8 @@ int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
 
 DateTime DateTime::FromCivil(int year, int month, int day, int hour, int minute, int second) {
     int64_t days = DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
-    return {days * TicksPerDay + (static_cast<int64_t>(hour) * 3600 + minute * 60 + second) *
-                                     TicksPerSecond};
+    return {days * TicksPerDay +
+            (static_cast<int64_t>(hour) * 3600 + minute * 60 + second) * TicksPerSecond};
 }
 
 DateTime::Civil DateTime::ToCivil() const {

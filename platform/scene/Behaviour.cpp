@@ -9,7 +9,9 @@ namespace engine {
 
 Behaviour::Behaviour() = default;
 
-Behaviour::~Behaviour() { StopAllRoutines(); }
+Behaviour::~Behaviour() {
+    StopAllRoutines();
+}
 
 RoutineHandle Behaviour::StartRoutine(Routine routine) {
     auto* sched = RoutineScheduler::Current();

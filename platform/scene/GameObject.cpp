@@ -13,9 +13,13 @@ using detail::SafeCall;
 
 // [SECTION] Component
 
-Transform& Component::GetTransform() const { return *gameObject_->transform_; }
+Transform& Component::GetTransform() const {
+    return *gameObject_->transform_;
+}
 
-const std::string& Component::Name() const { return gameObject_->Name(); }
+const std::string& Component::Name() const {
+    return gameObject_->Name();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled || dynamic_cast<Transform*>(this)) return;
@@ -43,7 +47,8 @@ GameObject::~GameObject() {
 }
 
 GameObject& GameObject::Create(std::string name, Transform* parent, bool active) {
-    Scene& scene = parent ? parent->GetGameObject().GetScene() : Engine::Get().Scenes().CreationScene();
+    Scene& scene =
+        parent ? parent->GetGameObject().GetScene() : Engine::Get().Scenes().CreationScene();
     auto owned = std::unique_ptr<GameObject>(new GameObject(std::move(name), scene, active));
     GameObject& g = *owned;
     scene.Adopt(std::move(owned));
@@ -124,7 +129,8 @@ void GameObject::RefreshActivation() {
             LiveOff(*c);
         }
     }
-    std::vector<Handle<Transform>> children(transform_->children_.begin(), transform_->children_.end());
+    std::vector<Handle<Transform>> children(transform_->children_.begin(),
+                                            transform_->children_.end());
     for (auto& ch : children)
         if (Transform* t = ch.Get()) t->GetGameObject().RefreshActivation();
 }
@@ -153,7 +159,8 @@ void GameObject::DestroyTree(GameObject& root) {
         GameObject* g = stack.back();
         stack.pop_back();
         tree.push_back(g);
-        for (auto it = g->transform_->children_.rbegin(); it != g->transform_->children_.rend(); ++it)
+        for (auto it = g->transform_->children_.rbegin(); it != g->transform_->children_.rend();
+             ++it)
             stack.push_back(&(*it)->GetGameObject());
     }
     for (GameObject* g : tree) g->destroyRequested_ = true;
@@ -285,7 +292,8 @@ bool Transform::IsChildOf(const Transform& other) const {
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_) return;
     if (parent && parent->IsChildOf(*this)) {
-        Log::Error("cannot parent \"" + Name() + "\" under its own descendant \"" + parent->Name() + "\"");
+        Log::Error("cannot parent \"" + Name() + "\" under its own descendant \"" + parent->Name() +
+                   "\"");
         return;
     }
     Vector3 pos = Position();

@@ -11,6 +11,8 @@ uint64_t NextInstanceId() {
 
 Object::Object() : life_(std::make_shared<ObjectLife>()), id_(NextInstanceId()) {}
 
-Object::~Object() { life_->alive = false; }
+Object::~Object() {
+    life_->alive = false;
+}
 
 }  // namespace engine

@@ -42,7 +42,9 @@ void RoutineHandle::Stop() {
     if (s && RoutineScheduler::Current()) RoutineScheduler::Current()->Stop(s);
 }
 
-RoutineScheduler::RoutineScheduler() { current_ = this; }
+RoutineScheduler::RoutineScheduler() {
+    current_ = this;
+}
 
 RoutineScheduler::~RoutineScheduler() {
     StopAll();
@@ -70,9 +72,15 @@ void RoutineScheduler::Enqueue(RoutineState* s) {
     std::shared_ptr<RoutineState> sp = s->self.lock();
     if (!sp) return;
     switch (s->wait) {
-        case WaitKind::FixedStep: fixed_.push_back(std::move(sp)); break;
-        case WaitKind::EndOfFrame: endOfFrame_.push_back(std::move(sp)); break;
-        default: update_.push_back(std::move(sp)); break;
+        case WaitKind::FixedStep:
+            fixed_.push_back(std::move(sp));
+            break;
+        case WaitKind::EndOfFrame:
+            endOfFrame_.push_back(std::move(sp));
+            break;
+        default:
+            update_.push_back(std::move(sp));
+            break;
     }
 }
 
@@ -106,10 +114,14 @@ void RoutineScheduler::Finish(const std::shared_ptr<RoutineState>& s) {
 namespace {
 bool Ready(const RoutineState& s) {
     switch (s.wait) {
-        case WaitKind::GameSeconds: return Time::GameTime() >= s.wakeAt;
-        case WaitKind::RealSeconds: return Time::RealTime() >= s.wakeAt;
-        case WaitKind::Condition: return !s.condition || s.condition();
-        default: return true;
+        case WaitKind::GameSeconds:
+            return Time::GameTime() >= s.wakeAt;
+        case WaitKind::RealSeconds:
+            return Time::RealTime() >= s.wakeAt;
+        case WaitKind::Condition:
+            return !s.condition || s.condition();
+        default:
+            return true;
     }
 }
 }  // namespace
@@ -174,10 +186,17 @@ void WaitAwaiter::await_suspend(Routine::Handle h) const {
     s->leaf = h;
     s->wait = kind;
     switch (kind) {
-        case WaitKind::GameSeconds: s->wakeAt = Time::GameTime() + amount; break;
-        case WaitKind::RealSeconds: s->wakeAt = Time::RealTime() + amount; break;
-        case WaitKind::Condition: s->condition = condition; break;
-        default: break;
+        case WaitKind::GameSeconds:
+            s->wakeAt = Time::GameTime() + amount;
+            break;
+        case WaitKind::RealSeconds:
+            s->wakeAt = Time::RealTime() + amount;
+            break;
+        case WaitKind::Condition:
+            s->condition = condition;
+            break;
+        default:
+            break;
     }
     sched->Enqueue(s);
 }

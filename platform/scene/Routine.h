@@ -149,12 +149,24 @@ struct WaitAwaiter {
 };
 
 namespace Wait {
-inline WaitAwaiter NextFrame() { return WaitAwaiter(WaitKind::NextFrame); }
-inline WaitAwaiter EndOfFrame() { return WaitAwaiter(WaitKind::EndOfFrame); }
-inline WaitAwaiter FixedStep() { return WaitAwaiter(WaitKind::FixedStep); }
-inline WaitAwaiter Seconds(float s) { return WaitAwaiter(WaitKind::GameSeconds, s); }
-inline WaitAwaiter RealSeconds(float s) { return WaitAwaiter(WaitKind::RealSeconds, s); }
-inline WaitAwaiter Until(std::function<bool()> c) { return WaitAwaiter(WaitKind::Condition, 0, std::move(c)); }
+inline WaitAwaiter NextFrame() {
+    return WaitAwaiter(WaitKind::NextFrame);
+}
+inline WaitAwaiter EndOfFrame() {
+    return WaitAwaiter(WaitKind::EndOfFrame);
+}
+inline WaitAwaiter FixedStep() {
+    return WaitAwaiter(WaitKind::FixedStep);
+}
+inline WaitAwaiter Seconds(float s) {
+    return WaitAwaiter(WaitKind::GameSeconds, s);
+}
+inline WaitAwaiter RealSeconds(float s) {
+    return WaitAwaiter(WaitKind::RealSeconds, s);
+}
+inline WaitAwaiter Until(std::function<bool()> c) {
+    return WaitAwaiter(WaitKind::Condition, 0, std::move(c));
+}
 inline WaitAwaiter While(std::function<bool()> c) {
     return WaitAwaiter(WaitKind::Condition, 0, [c = std::move(c)] { return !c(); });
 }

@@ -9,7 +9,9 @@ namespace engine {
 
 // [SECTION] Scene
 
-void Scene::RemoveRoot(GameObject* g) { roots_.erase(std::remove(roots_.begin(), roots_.end(), g), roots_.end()); }
+void Scene::RemoveRoot(GameObject* g) {
+    roots_.erase(std::remove(roots_.begin(), roots_.end(), g), roots_.end());
+}
 
 void Scene::Adopt(std::unique_ptr<GameObject> g) {
     g->scene_ = this;
@@ -44,19 +46,24 @@ SceneManager::SceneManager() {
 
 SceneManager::~SceneManager() = default;
 
-std::vector<Scene*> SceneManager::LoadedScenes() { return {active_, persistent_.get()}; }
+std::vector<Scene*> SceneManager::LoadedScenes() {
+    return {active_, persistent_.get()};
+}
 
 void SceneManager::RegisterScene(const std::string& name, std::function<void(Scene&)> builder) {
     builders_[name] = std::move(builder);
 }
 
-bool SceneManager::HasScene(const std::string& name) const { return builders_.count(name) > 0 || loader_; }
+bool SceneManager::HasScene(const std::string& name) const {
+    return builders_.count(name) > 0 || loader_;
+}
 
 std::shared_ptr<const SceneLoad> SceneManager::LoadSceneAsync(const std::string& name) {
     auto state = std::make_shared<SceneLoad>();
     state->name = name;
     if (load_) {
-        Log::Error("scene \"" + name + "\" not loaded: \"" + load_->state->name + "\" is still loading");
+        Log::Error("scene \"" + name + "\" not loaded: \"" + load_->state->name +
+                   "\" is still loading");
         state->failed = state->isDone = true;
         return state;
     }

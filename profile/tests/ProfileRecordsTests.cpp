@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/testing/EngineFixture.h"
@@ -36,7 +36,8 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::path(::testing::TempDir()) / ("profile-" + std::to_string(::getpid()) + "-" + info->name());
+        dir = fs::path(::testing::TempDir()) /
+              ("profile-" + std::to_string(::getpid()) + "-" + info->name());
         fs::remove_all(dir);
         now = DateTime::FromCivil(2026, 12, 22, 12, 0, 0);
         engine::Time::SetClock([this] { return now; });
@@ -56,7 +57,8 @@ protected:
     // As when the game is closed: objects gone, the save store forgotten, the file kept.
     void Close() {
         if (User::Current) engine::DestroyImmediate(User::Current->GetGameObject());
-        if (EnergyCounter::IsInstanced()) engine::DestroyImmediate(EnergyCounter::Instance()->GetGameObject());
+        if (EnergyCounter::IsInstanced())
+            engine::DestroyImmediate(EnergyCounter::Instance()->GetGameObject());
         SavePrefs::Reset();
         Crypto::ResetSettings();
         PreferenceStore::SetCurrent(nullptr);
@@ -148,8 +150,9 @@ TEST_F(ProfileTest, CheckFieldsRepairsWhatItKnows) {
     EXPECT_EQ(main.PlayedTime, 0);
 
     KeysInfo keys;
-    keys.SetValues(R"({"ItemsData":"[{\"Key\":\"\",\"LastUpdate\":\"2026-12-20T08:30:00Z\",\"Count\":4},)"
-                   R"({\"Key\":\"a\",\"LastUpdate\":\"2026-12-20T08:30:00Z\",\"Count\":1}]"})");
+    keys.SetValues(
+        R"({"ItemsData":"[{\"Key\":\"\",\"LastUpdate\":\"2026-12-20T08:30:00Z\",\"Count\":4},)"
+        R"({\"Key\":\"a\",\"LastUpdate\":\"2026-12-20T08:30:00Z\",\"Count\":1}]"})");
     ASSERT_EQ(keys.Items().size(), 1u);
     EXPECT_EQ(keys.Items()[0].Key, "a");
 
@@ -171,7 +174,8 @@ TEST_F(ProfileTest, OneDamagedRecordKeepsItsDefaultsAndTheOthersLoad) {
     User::Save();
     // The statistics text is not JSON; the wallet's value is not a cipher text of ours.
     SavePrefs::SetString("usersave_stats", "{not json", true);
-    SavePrefs::SetString(SavePrefs::StoreKey("usersave_wallet", true), "plain, not encrypted", false);
+    SavePrefs::SetString(SavePrefs::StoreKey("usersave_wallet", true), "plain, not encrypted",
+                         false);
     SavePrefs::Save();
     Close();
 
@@ -222,8 +226,9 @@ TEST_F(ProfileTest, MarketRegisterCountsAndAges) {
     EXPECT_EQ(keys.KeyCount("offer"), 2);
     now.ticks += 30 * Second;
     EXPECT_EQ(keys.KeyOld("offer"), 30 * Second);
-    EXPECT_EQ(keys.SerializedData(),
-              R"({"ItemsData":"[{\"Key\":\"offer\",\"LastUpdate\":\"2026-12-22T12:01:30Z\",\"Count\":2}]"})");
+    EXPECT_EQ(
+        keys.SerializedData(),
+        R"({"ItemsData":"[{\"Key\":\"offer\",\"LastUpdate\":\"2026-12-22T12:01:30Z\",\"Count\":2}]"})");
 }
 
 TEST_F(ProfileTest, ReceivedRecordsApplyOnTheNextFrameAndFaultsAreDroppedOnce) {
@@ -235,9 +240,10 @@ TEST_F(ProfileTest, ReceivedRecordsApplyOnTheNextFrameAndFaultsAreDroppedOnce) {
     EXPECT_TRUE(log->Contains(LogLevel::Error, "User: server answer error"));
     EXPECT_TRUE(user.dataContainer.empty());
 
-    user.OnReceive({"getsave", "main",
-                    R"({"Name":"Remote","Rating":1,"Level":9,"PremiumExpires":"2026-12-22T12:00:00Z",)"
-                    R"("LastActivity":"2026-12-22T12:00:00Z","PlayedTime":"00:01:00"})"});
+    user.OnReceive(
+        {"getsave", "main",
+         R"({"Name":"Remote","Rating":1,"Level":9,"PremiumExpires":"2026-12-22T12:00:00Z",)"
+         R"("LastActivity":"2026-12-22T12:00:00Z","PlayedTime":"00:01:00"})"});
     user.OnReceive({"getsave", "stats", "{broken"});
     user.OnReceive({"getsave", "nosuchrecord", "{}"});
     EXPECT_NE(user.UserInfo.Main->Name, "Remote");

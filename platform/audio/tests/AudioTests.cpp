@@ -22,15 +22,18 @@ int ZeroCrossings(const AudioClip& c) {
 }
 
 TEST(AudioClipTest, ToneHasTheDescribedLengthPitchAndEnvelope) {
-    Json d = Json::parse(R"({"wave": "sine", "frequency": 500, "duration": 0.2, "attack": 0.05, "release": 0.05})");
+    Json d = Json::parse(
+        R"({"wave": "sine", "frequency": 500, "duration": 0.2, "attack": 0.05, "release": 0.05})");
     auto clip = AudioClip::Generate("Beep", d, "engine/sounds.json");
     EXPECT_NEAR(clip->Length(), 0.2f, 1e-3f);
     // A 500 Hz sine crosses zero twice per cycle.
     EXPECT_NEAR(ZeroCrossings(*clip), 200, 4);
     // The attack starts silent; the middle is loud.
     int peakStart = 0, peakMid = 0;
-    for (size_t i = 0; i < 40; ++i) peakStart = std::max(peakStart, std::abs(int{clip->samples[i]}));
-    for (size_t i = 4000; i < 4200; ++i) peakMid = std::max(peakMid, std::abs(int{clip->samples[i]}));
+    for (size_t i = 0; i < 40; ++i)
+        peakStart = std::max(peakStart, std::abs(int{clip->samples[i]}));
+    for (size_t i = 4000; i < 4200; ++i)
+        peakMid = std::max(peakMid, std::abs(int{clip->samples[i]}));
     EXPECT_LT(peakStart, peakMid / 4);
     // A melody is as long as its beats.
     Json m = Json::parse(R"({"wave": "triangle", "bpm": 120, "notes": ["A4", "-", "C5:2"]})");
@@ -42,12 +45,9 @@ TEST(AudioClipTest, BadDescriptionsNameTheFileTheClipAndTheField) {
         const char* json;
         const char* field;
     } cases[] = {
-        {R"({"wave": "organ"})", "wave"},
-        {R"({"frequency": -3})", "frequency"},
-        {R"({"duration": "long"})", "duration"},
-        {R"({"notes": ["H9"]})", "H9"},
-        {R"({"notes": ["C4:0"]})", "C4:0"},
-        {R"({"notes": []})", "notes"},
+        {R"({"wave": "organ"})", "wave"},        {R"({"frequency": -3})", "frequency"},
+        {R"({"duration": "long"})", "duration"}, {R"({"notes": ["H9"]})", "H9"},
+        {R"({"notes": ["C4:0"]})", "C4:0"},      {R"({"notes": []})", "notes"},
     };
     for (const Case& c : cases) {
         try {
@@ -143,7 +143,8 @@ TEST_F(AudioSystemTest, DistanceAndSideShapeSpatialSounds) {
     struct Case {
         Vector3 at;
         float volume, pan;
-    } cases[] = {{{0, 0, 0.5f}, 1, 0}, {{6, 0, 0}, 0.5f, 1}, {{-6, 0, 0}, 0.5f, -1}, {{0, 0, 20}, 0, 0}};
+    } cases[] = {
+        {{0, 0, 0.5f}, 1, 0}, {{6, 0, 0}, 0.5f, 1}, {{-6, 0, 0}, 0.5f, -1}, {{0, 0, 20}, 0, 0}};
     for (const Case& c : cases) {
         s.GetTransform().SetPosition(c.at);
         EXPECT_NEAR(s.EffectiveVolume(), c.volume, 1e-4f);

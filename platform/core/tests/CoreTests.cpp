@@ -100,7 +100,8 @@ TEST(MathTest, RotationsFollowTheYUpConvention) {
     }
     Quaternion look = Quaternion::LookRotation({1, 0, 1});
     EXPECT_NEAR(look.EulerAngles().y, 45, 1e-3);
-    Quaternion step = Quaternion::RotateTowards(Quaternion::Identity(), Quaternion::Euler(0, 90, 0), 30);
+    Quaternion step =
+        Quaternion::RotateTowards(Quaternion::Identity(), Quaternion::Euler(0, 90, 0), 30);
     EXPECT_NEAR(step.EulerAngles().y, 30, 1e-3);
     EXPECT_NEAR(Mathf::DeltaAngle(350, 10), 20, 1e-5);
 }

@@ -97,7 +97,8 @@ TEST_F(LifecycleTest, ObjectCreatedDuringUpdateStartsNextFrame) {
 
 TEST_F(LifecycleTest, DisablingAnotherDuringUpdateSkipsItAndKeepsTheRest) {
     std::vector<Probe*> probes;
-    for (const char* n : {"a", "b", "c"}) probes.push_back(&GameObject::Create(n).AddComponent<Probe>());
+    for (const char* n : {"a", "b", "c"})
+        probes.push_back(&GameObject::Create(n).AddComponent<Probe>());
     Frames(1);
     g_calls.clear();
     probes[0]->onUpdate = [&](Probe&) { probes[1]->SetEnabled(false); };
@@ -118,7 +119,7 @@ TEST_F(LifecycleTest, DestroyIsDeferredToEndOfFrameAndHandlesReadNone) {
     p.onUpdate = [&](Probe& self) {
         Destroy(self.GetGameObject());
         Destroy(self.GetGameObject());  // twice is harmless
-        EXPECT_TRUE(hGo);                // still here until the frame ends
+        EXPECT_TRUE(hGo);               // still here until the frame ends
     };
     Frames(1);
     EXPECT_FALSE(hGo);
@@ -126,14 +127,16 @@ TEST_F(LifecycleTest, DestroyIsDeferredToEndOfFrameAndHandlesReadNone) {
     EXPECT_FALSE(hChild);
     EXPECT_EQ(hProbe.Get(), nullptr);
     EXPECT_THROW((void)hProbe->updates, DeadObjectError);
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Update", "child.Update", "a.OnDisable",
-                                                 "child.OnDisable", "a.OnDestroy", "child.OnDestroy"}));
+    EXPECT_EQ(g_calls,
+              (std::vector<std::string>{"a.Update", "child.Update", "a.OnDisable",
+                                        "child.OnDisable", "a.OnDestroy", "child.OnDestroy"}));
     EXPECT_EQ(engine->Scenes().ActiveScene().ObjectCount(), 0u);
 }
 
 TEST_F(LifecycleTest, DestroyingManyDuringIterationIsSafe) {
     std::vector<Handle<Probe>> all;
-    for (int i = 0; i < 20; ++i) all.emplace_back(&GameObject::Create("o" + std::to_string(i)).AddComponent<Probe>());
+    for (int i = 0; i < 20; ++i)
+        all.emplace_back(&GameObject::Create("o" + std::to_string(i)).AddComponent<Probe>());
     Frames(1);
     // The first one destroys everybody, including itself, while the pass runs.
     all[0]->onUpdate = [&](Probe&) {
@@ -184,7 +187,8 @@ TEST_F(LifecycleTest, ThrowingMomentIsLoggedAndFrameGoesOn) {
 }
 
 TEST_F(LifecycleTest, PersistentObjectsSurviveSceneLoad) {
-    engine->Scenes().RegisterScene("Next", [](Scene&) { GameObject::Create("fresh").AddComponent<Probe>(); });
+    engine->Scenes().RegisterScene(
+        "Next", [](Scene&) { GameObject::Create("fresh").AddComponent<Probe>(); });
     auto& keep = GameObject::Create("keep");
     keep.AddComponent<Probe>();
     GameObject::Create("child", &keep.GetTransform());
@@ -194,7 +198,9 @@ TEST_F(LifecycleTest, PersistentObjectsSurviveSceneLoad) {
     Handle<GameObject> hKeep(keep), hLose(lose);
     std::vector<std::string> changes;
     engine->Scenes().activeSceneChanged.AddListener(
-        [&](const std::string& from, const std::string& to) { changes.push_back(from + ">" + to); });
+        [&](const std::string& from, const std::string& to) {
+            changes.push_back(from + ">" + to);
+        });
 
     auto load = engine->Scenes().LoadSceneAsync("Next");
     std::vector<float> progress;
