@@ -2,10 +2,12 @@
 
 #include <CLI/CLI.hpp>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <thread>
 
 #include "app/GameSetup.h"
 #include "app/demo/DemoRoom.h"
@@ -22,6 +24,22 @@ namespace {
 engine::Engine* g_engine = nullptr;
 void OnSignal(int) {
     if (g_engine) g_engine->Quit();
+}
+
+// Headless with no frame count: fixed frames of 1/60 s, as in tests, but paced by the wall clock
+// so that the game runs at its real speed rather than spinning a core.
+void RunPacedHeadless(engine::Engine& eng) {
+    using clock = std::chrono::steady_clock;
+    const auto step = std::chrono::duration_cast<clock::duration>(
+        std::chrono::duration<double>(engine::Engine::HeadlessDelta));
+    auto next = clock::now();
+    while (!eng.QuitRequested()) {
+        eng.Frame(engine::Engine::HeadlessDelta);
+        next += step;
+        auto now = clock::now();
+        if (now - next > std::chrono::milliseconds(250)) next = now;  // fell behind: do not catch up
+        std::this_thread::sleep_until(next);
+    }
 }
 
 // Frames run before a headless screenshot: enough for the start scene to load and settle.
@@ -157,7 +175,7 @@ int main(int argc, char** argv) {
         if (frames >= 0) {
             eng.RunFrames(frames);
         } else {
-            while (!eng.QuitRequested()) eng.Frame(engine::Engine::HeadlessDelta);
+            RunPacedHeadless(eng);
         }
     } else {
         eng.Run();
