@@ -37,8 +37,8 @@ void RunPacedHeadless(engine::Engine& eng) {
         eng.Frame(engine::Engine::HeadlessDelta);
         next += step;
         auto now = clock::now();
-        if (now - next > std::chrono::milliseconds(250))
-            next = now;  // fell behind: do not catch up
+        // Fell behind (a long frame, a stop in a debugger): start afresh rather than catch up.
+        if (now - next > std::chrono::milliseconds(250)) next = now;
         std::this_thread::sleep_until(next);
     }
 }
