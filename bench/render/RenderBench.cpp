@@ -1,5 +1,7 @@
 // The demo room with a crowd: 200 units and 2,000 bullets in flight.
 //   BM_SoftwareFrame     the software rasteriser draws the scene and the interface (no window)
+//   BM_SoftwareFrameOneThread  the same with every band filled on the calling thread, as on a
+//                        machine with one core
 //   BM_GameAndRender     a whole frame: simulation, then drawing
 //   BM_WindowedFrame     a whole frame presented through an SDL window (offscreen driver, or X11
 //                        under a display), i.e. the software picture uploaded to the SDL renderer
@@ -14,6 +16,7 @@
 #include "platform/render/FrameRenderer.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Window.h"
+#include "platform/render/detail/Raster.h"
 #include "platform/scene/Engine.h"
 
 namespace {
@@ -47,6 +50,14 @@ void BM_SoftwareFrame(benchmark::State& state) {
     Report(state, stats);
 }
 BENCHMARK(BM_SoftwareFrame)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+
+void BM_SoftwareFrameOneThread(benchmark::State& state) {
+    const int threads = engine::detail::RasterThreads();
+    engine::detail::SetRasterThreads(1);
+    BM_SoftwareFrame(state);
+    engine::detail::SetRasterThreads(threads);
+}
+BENCHMARK(BM_SoftwareFrameOneThread)->Args({540, 960})->Unit(benchmark::kMillisecond);
 
 void BM_GameAndRender(benchmark::State& state) {
     engine::Log::SetConsoleEnabled(false);

@@ -9,14 +9,18 @@
 
 namespace engine {
 
-Camera::~Camera() { Unlist(); }
+Camera::~Camera() {
+    Unlist();
+}
 
 void Camera::OnEnable() {
     if (!listed_) live_.push_back(this);
     listed_ = true;
 }
 
-void Camera::OnDisable() { Unlist(); }
+void Camera::OnDisable() {
+    Unlist();
+}
 
 void Camera::Unlist() {
     if (!listed_) return;
@@ -24,7 +28,9 @@ void Camera::Unlist() {
     listed_ = false;
 }
 
-int Camera::PixelWidth() const { return targetTexture ? targetTexture->Width() : Screen::Width(); }
+int Camera::PixelWidth() const {
+    return targetTexture ? targetTexture->Width() : Screen::Width();
+}
 int Camera::PixelHeight() const {
     return targetTexture ? targetTexture->Height() : Screen::Height();
 }

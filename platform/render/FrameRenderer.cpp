@@ -13,6 +13,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Sprites.h"
 #include "platform/render/UiPainter.h"
+#include "platform/render/detail/Raster.h"
 #include "platform/templates/Registry.h"
 
 namespace engine {
@@ -29,7 +30,8 @@ void ApplyVignette(RenderTexture& t, float strength) {
         factors.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
-                float dx = (static_cast<float>(x) + 0.5f) / w * 2 - 1, dy = (static_cast<float>(y) + 0.5f) / h * 2 - 1;
+                float dx = (static_cast<float>(x) + 0.5f) / w * 2 - 1,
+                      dy = (static_cast<float>(y) + 0.5f) / h * 2 - 1;
                 float r2 = (dx * dx + dy * dy) * 0.5f;
                 float k = 1.0f - strength * r2 * r2 * 1.6f;
                 factors[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] =
@@ -40,12 +42,16 @@ void ApplyVignette(RenderTexture& t, float strength) {
         fs = strength;
     }
     uint32_t* px = t.Pixels();
-    size_t n = factors.size();
-    for (size_t i = 0; i < n; ++i) {
-        uint32_t p = px[i], k = factors[i];
-        uint32_t r = (((p >> 16) & 255) * k) >> 8, g = (((p >> 8) & 255) * k) >> 8, b = ((p & 255) * k) >> 8;
-        px[i] = (p & 0xFF000000u) | r << 16 | g << 8 | b;
-    }
+    const uint16_t* fk = factors.data();
+    detail::ForBands(h, [&](int y0, int y1) {
+        const size_t end = static_cast<size_t>(y1) * static_cast<size_t>(w);
+        for (size_t i = static_cast<size_t>(y0) * static_cast<size_t>(w); i < end; ++i) {
+            uint32_t p = px[i], k = fk[i];
+            uint32_t r = (((p >> 16) & 255) * k) >> 8, g = (((p >> 8) & 255) * k) >> 8,
+                     b = ((p & 255) * k) >> 8;
+            px[i] = (p & 0xFF000000u) | r << 16 | g << 8 | b;
+        }
+    });
 }
 
 }  // namespace

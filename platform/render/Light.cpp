@@ -6,14 +6,18 @@
 
 namespace engine {
 
-Light::~Light() { Unlist(); }
+Light::~Light() {
+    Unlist();
+}
 
 void Light::OnEnable() {
     if (!listed_) live_.push_back(this);
     listed_ = true;
 }
 
-void Light::OnDisable() { Unlist(); }
+void Light::OnDisable() {
+    Unlist();
+}
 
 void Light::Unlist() {
     if (!listed_) return;
@@ -22,7 +26,9 @@ void Light::Unlist() {
 }
 
 void Light::Register() {
-    Registry::Type<Light>("Light").Field("color", &Light::color).Field("intensity", &Light::intensity);
+    Registry::Type<Light>("Light")
+        .Field("color", &Light::color)
+        .Field("intensity", &Light::intensity);
 }
 
 }  // namespace engine

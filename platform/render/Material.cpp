@@ -5,7 +5,9 @@
 namespace engine {
 
 namespace {
-bool IsBaseColor(std::string_view n) { return n == "_BaseColor" || n == "_Color"; }
+bool IsBaseColor(std::string_view n) {
+    return n == "_BaseColor" || n == "_Color";
+}
 }  // namespace
 
 bool Material::HasProperty(std::string_view name) const {

@@ -104,7 +104,8 @@ void BuildPlane(Mesh& m, int cells) {
     std::vector<uint32_t> v;
     for (int z = 0; z <= cells; ++z)
         for (int x = 0; x <= cells; ++x)
-            v.push_back(b.Vertex({-5 + 10.0f * x / cells, 0, -5 + 10.0f * z / cells}, Vector3::Up()));
+            v.push_back(
+                b.Vertex({-5 + 10.0f * x / cells, 0, -5 + 10.0f * z / cells}, Vector3::Up()));
     auto at = [&](int x, int z) { return v[static_cast<size_t>(z * (cells + 1) + x)]; };
     for (int z = 0; z < cells; ++z)
         for (int x = 0; x < cells; ++x)
@@ -154,6 +155,32 @@ std::shared_ptr<const Mesh> Mesh::Primitive(PrimitiveType type) {
     });
     int i = static_cast<int>(type);
     return meshes[static_cast<size_t>(i >= 0 && i < 6 ? i : 0)];
+}
+
+const Mesh& Mesh::PrimitiveForSize(PrimitiveType type, float pixelRadius) {
+    if (type != PrimitiveType::Sphere && type != PrimitiveType::Capsule) return *Primitive(type);
+    // (rings, segments) from fine to coarse, and the largest radius in pixels each is used up to.
+    // A chord spanning an angle a strays r (1 - cos(a / 2)) from the circle: 30 degrees (the
+    // full mesh's segments) is 0.034 r, 45 degrees 0.076 r, 60 degrees 0.134 r.
+    struct Level {
+        int rings, segments;
+        float upTo;
+    };
+    static constexpr Level kLevels[] = {{6, 12, 16.0f}, {6, 8, 4.6f}, {4, 6, 2.6f}};
+    static std::once_flag once;
+    static std::array<std::array<Mesh, 3>, 2> coarse;
+    std::call_once(once, [] {
+        for (size_t k = 0; k < 2; ++k)
+            for (size_t i = 0; i < 3; ++i) {
+                BuildRounded(coarse[k][i], k == 0 ? 0.0f : 0.5f, kLevels[i].rings,
+                             kLevels[i].segments);
+                coarse[k][i].RecalculateBounds();
+            }
+    });
+    const auto& set = coarse[type == PrimitiveType::Sphere ? 0 : 1];
+    for (int i = 2; i >= 0; --i)
+        if (pixelRadius <= kLevels[i].upTo) return set[static_cast<size_t>(i)];
+    return *Primitive(type);
 }
 
 }  // namespace engine

@@ -12,7 +12,14 @@
 
 namespace engine {
 
-enum class PrimitiveType : int { Box = 0, Sphere = 1, Capsule = 2, Cylinder = 3, Plane = 4, Quad = 5 };
+enum class PrimitiveType : int {
+    Box = 0,
+    Sphere = 1,
+    Capsule = 2,
+    Cylinder = 3,
+    Plane = 4,
+    Quad = 5
+};
 
 // Returns false for an unknown name ("Box", "Sphere", "Capsule", "Cylinder", "Plane", "Quad").
 bool PrimitiveTypeFromName(std::string_view name, PrimitiveType& out);
@@ -31,6 +38,10 @@ public:
 
     // Shared, built once.
     static std::shared_ptr<const Mesh> Primitive(PrimitiveType type);
+    // The primitive with no more triangles than an object this many pixels in radius needs:
+    // rounded ones lose rings and segments while their outline stays within about a third of a
+    // pixel of the full mesh's. Others are the full mesh.
+    static const Mesh& PrimitiveForSize(PrimitiveType type, float pixelRadius);
 
 private:
     float boundingRadius_ = 0;

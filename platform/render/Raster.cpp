@@ -1,7 +1,12 @@
 #include "platform/render/detail/Raster.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 namespace engine::detail {
@@ -47,15 +52,6 @@ float Hash(int x, int y, int z) {
     return static_cast<float>(h & 0xFFFFFF) / static_cast<float>(0xFFFFFF);
 }
 
-// A projected vertex; colour and the pattern position are divided by view depth so they
-// interpolate correctly in perspective.
-struct ScreenVertex {
-    double x, y;
-    float iz;
-    float r, g, b, a;
-    float lx, ly, lz;
-};
-
 ViewVertex Lerp(const ViewVertex& a, const ViewVertex& b, float t) {
     ViewVertex v;
     v.p = Vector3::LerpUnclamped(a.p, b.p, t);
@@ -86,99 +82,365 @@ inline uint32_t PackRGB(float r, float g, float b) {
     return 0xFF000000u | c(r) << 16 | c(g) << 8 | c(b);
 }
 
-void Fill(const RasterTarget& t, ScreenVertex v0, ScreenVertex v1, ScreenVertex v2,
-          const DrawMode& mode) {
-    double area = (v1.x - v0.x) * (v2.y - v0.y) - (v1.y - v0.y) * (v2.x - v0.x);
-    if (std::fabs(area) < 1e-9) return;
-    if (area < 0) {
-        std::swap(v1, v2);
-        area = -area;
-    }
-    int minX = std::max(0, static_cast<int>(std::floor(std::min({v0.x, v1.x, v2.x}))));
-    int maxX = std::min(t.width - 1, static_cast<int>(std::ceil(std::max({v0.x, v1.x, v2.x}))));
-    int minY = std::max(0, static_cast<int>(std::floor(std::min({v0.y, v1.y, v2.y}))));
-    int maxY = std::min(t.height - 1, static_cast<int>(std::ceil(std::max({v0.y, v1.y, v2.y}))));
-    if (minX > maxX || minY > maxY) return;
-    if (t.triangleCounter) ++*t.triangleCounter;
+// An attribute as a plane over the screen: its value at the first pixel centre of the bounding
+// box and its steps along x and y.
+struct Gradient {
+    double at, dx, dy;
+};
 
+struct Edge {
+    double a, b, c;  // e(x, y) = a * x + b * y + c
+    double At(double x, double y) const { return a * x + b * y + c; }
+};
+
+template <BlendMode kBlend, bool kDissolve>
+void FillSpans(const RasterTarget& t, const ScreenVertex& v0, const ScreenVertex& v1,
+               const ScreenVertex& v2, double area, int minX, int maxX, int minY, int rowFrom,
+               int rowTo, const DrawMode& mode) {
     // Edge functions: e_i is the weight of vertex i times the area.
-    struct Edge {
-        double a, b, c;  // e(x, y) = a * x + b * y + c
-    };
     auto edge = [](const ScreenVertex& p, const ScreenVertex& q) {
         // (q.x - p.x) * (y - p.y) - (q.y - p.y) * (x - p.x)
         return Edge{-(q.y - p.y), q.x - p.x, (q.y - p.y) * p.x - (q.x - p.x) * p.y};
     };
     const Edge e0 = edge(v1, v2), e1 = edge(v2, v0), e2 = edge(v0, v1);
     const double inv = 1.0 / area;
-    const bool dissolve = mode.dissolve > 0;
+    const double refX = minX + 0.5, refY = minY + 0.5;
+    const double w0 = e0.At(refX, refY), w1 = e1.At(refX, refY), w2 = e2.At(refX, refY);
+    // The weights are linear in x and y, so is any attribute blended by them. Values are taken
+    // from the box's corner, never from where a band starts, so a pixel's value does not depend
+    // on the bands.
+    auto grad = [&](float a0, float a1, float a2) {
+        return Gradient{(w0 * a0 + w1 * a1 + w2 * a2) * inv,
+                        (e0.a * a0 + e1.a * a1 + e2.a * a2) * inv,
+                        (e0.b * a0 + e1.b * a1 + e2.b * a2) * inv};
+    };
+    const Gradient gz = grad(v0.iz, v1.iz, v2.iz);
+    const Gradient gr = grad(v0.r, v1.r, v2.r), gg = grad(v0.g, v1.g, v2.g),
+                   gb = grad(v0.b, v1.b, v2.b);
+    Gradient ga{}, glx{}, gly{}, glz{};
+    if constexpr (kBlend != BlendMode::Opaque) ga = grad(v0.a, v1.a, v2.a);
+    if constexpr (kDissolve) {
+        glx = grad(v0.lx, v1.lx, v2.lx);
+        gly = grad(v0.ly, v1.ly, v2.ly);
+        glz = grad(v0.lz, v1.lz, v2.lz);
+    }
+    const bool depthTest = mode.depthTest, depthWrite = mode.depthWrite;
+    // Reciprocals of the edges' steps along x, to find where each crosses a row.
+    const Edge* edges[3] = {&e0, &e1, &e2};
+    double invA[3];
+    for (int i = 0; i < 3; ++i) invA[i] = std::fabs(edges[i]->a) > 1e-12 ? 1.0 / edges[i]->a : 0;
 
-    for (int y = minY; y <= maxY; ++y) {
-        double py = y + 0.5;
-        // The span of this row inside all three edges.
-        double lo = minX, hi = maxX;
+    for (int y = rowFrom; y <= rowTo; ++y) {
+        const double py = y + 0.5;
+        // The span of this row inside all three edges. Crossings are held to just outside the
+        // box before they are rounded, so they always fit an int.
+        int x0 = minX, x1 = maxX;
         bool empty = false;
-        for (const Edge* e : {&e0, &e1, &e2}) {
-            double rowC = e->b * py + e->c;  // e at x = 0
-            double px0 = -0.5;               // x + 0.5 = pixel centre
-            if (e->a > 1e-12) {
-                lo = std::max(lo, std::ceil((-rowC) / e->a + px0));
-            } else if (e->a < -1e-12) {
-                hi = std::min(hi, std::floor((-rowC) / e->a + px0));
+        for (int i = 0; i < 3; ++i) {
+            const Edge& e = *edges[i];
+            double rowC = e.b * py + e.c;  // e at x = 0
+            if (e.a > 1e-12) {
+                double v = std::min(std::max(-rowC * invA[i] - 0.5, minX - 1.0), maxX + 1.0);
+                int up = static_cast<int>(v);
+                up += up < v;  // ceil
+                x0 = std::max(x0, up);
+            } else if (e.a < -1e-12) {
+                double v = std::min(std::max(-rowC * invA[i] - 0.5, minX - 1.0), maxX + 1.0);
+                int down = static_cast<int>(v);
+                down -= down > v;  // floor
+                x1 = std::min(x1, down);
             } else if (rowC < 0) {
                 empty = true;
             }
         }
-        if (empty || lo > hi) continue;
-        int x0 = static_cast<int>(lo), x1 = static_cast<int>(hi);
-        size_t row = static_cast<size_t>(y) * static_cast<size_t>(t.width);
-        for (int x = x0; x <= x1; ++x) {
+        if (empty || x0 > x1) continue;
+        // The span is found in floating point; the pixel centres at its ends are checked exactly.
+        auto outside = [&](int x) {
             double px = x + 0.5;
-            double w0 = e0.a * px + e0.b * py + e0.c;
-            double w1 = e1.a * px + e1.b * py + e1.c;
-            double w2 = e2.a * px + e2.b * py + e2.c;
-            // The span is found in floating point; guard its ends.
-            if (w0 < 0 || w1 < 0 || w2 < 0) continue;
-            float l0 = static_cast<float>(w0 * inv), l1 = static_cast<float>(w1 * inv);
-            float l2 = 1.0f - l0 - l1;
-            float iz = l0 * v0.iz + l1 * v1.iz + l2 * v2.iz;
-            float& depth = t.depth[row + static_cast<size_t>(x)];
-            if (mode.depthTest && iz <= depth) continue;
-            float z = 1.0f / iz;
-            float r = (l0 * v0.r + l1 * v1.r + l2 * v2.r) * z;
-            float g = (l0 * v0.g + l1 * v1.g + l2 * v2.g) * z;
-            float b = (l0 * v0.b + l1 * v1.b + l2 * v2.b) * z;
-            if (dissolve) {
-                Vector3 lp{(l0 * v0.lx + l1 * v1.lx + l2 * v2.lx) * z,
-                           (l0 * v0.ly + l1 * v1.ly + l2 * v2.ly) * z,
-                           (l0 * v0.lz + l1 * v1.lz + l2 * v2.lz) * z};
-                float n = ValueNoise(lp * mode.noiseScale);
-                if (n < mode.dissolve) continue;
-                if (n < mode.dissolve + 0.07f) {
+            return e0.At(px, py) < 0 || e1.At(px, py) < 0 || e2.At(px, py) < 0;
+        };
+        while (x0 <= x1 && outside(x0)) ++x0;
+        while (x1 >= x0 && outside(x1)) --x1;
+        if (x0 > x1) continue;
+
+        const double ox = x0 - minX, oy = y - minY;
+        auto start = [&](const Gradient& g) {
+            return static_cast<float>(g.at + g.dx * ox + g.dy * oy);
+        };
+        const float z0 = start(gz), zdx = static_cast<float>(gz.dx);
+        const float r0 = start(gr), rdx = static_cast<float>(gr.dx);
+        const float g0 = start(gg), gdx = static_cast<float>(gg.dx);
+        const float b0 = start(gb), bdx = static_cast<float>(gb.dx);
+        float a0 = 0, adx = 0, lx0 = 0, lxdx = 0, ly0 = 0, lydx = 0, lz0 = 0, lzdx = 0;
+        if constexpr (kBlend != BlendMode::Opaque) {
+            a0 = start(ga);
+            adx = static_cast<float>(ga.dx);
+        }
+        if constexpr (kDissolve) {
+            lx0 = start(glx);
+            lxdx = static_cast<float>(glx.dx);
+            ly0 = start(gly);
+            lydx = static_cast<float>(gly.dx);
+            lz0 = start(glz);
+            lzdx = static_cast<float>(glz.dx);
+        }
+        const size_t row = static_cast<size_t>(y) * static_cast<size_t>(t.width);
+        uint32_t* color = t.color + row;
+        float* depthRow = t.depth + row;
+        const int n = x1 - x0;
+        for (int i = 0; i <= n; ++i) {
+            const float fi = static_cast<float>(i);
+            const float iz = z0 + zdx * fi;
+            float& depth = depthRow[x0 + i];
+            if (depthTest && iz <= depth) continue;
+            const float z = 1.0f / iz;
+            float r = (r0 + rdx * fi) * z;
+            float g = (g0 + gdx * fi) * z;
+            float b = (b0 + bdx * fi) * z;
+            if constexpr (kDissolve) {
+                Vector3 lp{(lx0 + lxdx * fi) * z, (ly0 + lydx * fi) * z, (lz0 + lzdx * fi) * z};
+                float noise = ValueNoise(lp * mode.noiseScale);
+                if (noise < mode.dissolve) continue;
+                if (noise < mode.dissolve + 0.07f) {
                     r = mode.edgeR;
                     g = mode.edgeG;
                     b = mode.edgeB;
                 }
             }
-            uint32_t& dst = t.color[row + static_cast<size_t>(x)];
-            if (mode.blend == BlendMode::Opaque) {
+            uint32_t& dst = color[x0 + i];
+            if constexpr (kBlend == BlendMode::Opaque) {
                 dst = PackRGB(r, g, b);
             } else {
-                float a = (l0 * v0.a + l1 * v1.a + l2 * v2.a) * z * (1.0f / 255.0f);
+                float a = (a0 + adx * fi) * z * (1.0f / 255.0f);
                 a = a < 0 ? 0 : (a > 1 ? 1 : a);
                 float dr = static_cast<float>((dst >> 16) & 255);
                 float dg = static_cast<float>((dst >> 8) & 255);
                 float db = static_cast<float>(dst & 255);
-                if (mode.blend == BlendMode::Alpha) {
+                if constexpr (kBlend == BlendMode::Alpha) {
                     dst = PackRGB(dr + (r - dr) * a, dg + (g - dg) * a, db + (b - db) * a);
                 } else {
                     dst = PackRGB(dr + r * a, dg + g * a, db + b * a);
                 }
             }
-            if (mode.depthWrite) depth = iz;
+            if (depthWrite) depth = iz;
         }
     }
 }
+
+// Fills the rows [rowFrom, rowTo] of a recorded triangle.
+void Fill(const RasterTarget& t, const RasterBatch& batch, const RasterTriangle& tri, int rowFrom,
+          int rowTo) {
+    const ScreenVertex& v0 = batch.vertices[tri.v[0]];
+    const ScreenVertex& v1 = batch.vertices[tri.v[1]];
+    const ScreenVertex& v2 = batch.vertices[tri.v[2]];
+    const DrawMode& mode = batch.modes[tri.mode];
+    const double area = (v1.x - v0.x) * (v2.y - v0.y) - (v1.y - v0.y) * (v2.x - v0.x);
+    const bool dissolve = mode.dissolve > 0;
+#define SF_FILL(blend, dis) \
+    FillSpans<blend, dis>(t, v0, v1, v2, area, tri.minX, tri.maxX, tri.minY, rowFrom, rowTo, mode)
+    switch (mode.blend) {
+        case BlendMode::Opaque:
+            if (dissolve) {
+                SF_FILL(BlendMode::Opaque, true);
+            } else {
+                SF_FILL(BlendMode::Opaque, false);
+            }
+            break;
+        case BlendMode::Alpha:
+            if (dissolve) {
+                SF_FILL(BlendMode::Alpha, true);
+            } else {
+                SF_FILL(BlendMode::Alpha, false);
+            }
+            break;
+        case BlendMode::Additive:
+            if (dissolve) {
+                SF_FILL(BlendMode::Additive, true);
+            } else {
+                SF_FILL(BlendMode::Additive, false);
+            }
+            break;
+    }
+#undef SF_FILL
+}
+
+uint32_t ModeIndex(RasterBatch& b, const DrawMode& mode) {
+    if (b.modes.empty() || !(b.modes.back() == mode)) b.modes.push_back(mode);
+    return static_cast<uint32_t>(b.modes.size() - 1);
+}
+
+uint32_t AddVertex(RasterBatch& b, const ScreenVertex& v) {
+    b.vertices.push_back(v);
+    return static_cast<uint32_t>(b.vertices.size() - 1);
+}
+
+// Keeps a projected triangle that covers some of the picture, wound so its area is positive.
+void Record(const RasterTarget& t, RasterBatch& b, uint32_t i0, uint32_t i1, uint32_t i2,
+            uint32_t mode) {
+    const ScreenVertex& v0 = b.vertices[i0];
+    const ScreenVertex* v1 = &b.vertices[i1];
+    const ScreenVertex* v2 = &b.vertices[i2];
+    double area = (v1->x - v0.x) * (v2->y - v0.y) - (v1->y - v0.y) * (v2->x - v0.x);
+    if (std::fabs(area) < 1e-9) return;
+    if (area < 0) {
+        std::swap(i1, i2);
+        std::swap(v1, v2);
+    }
+    // Corners are held to just outside the picture before they are rounded, so they fit an int.
+    auto floorIn = [](double v, int size) {
+        v = std::min(std::max(v, -1.0), static_cast<double>(size));
+        int i = static_cast<int>(v);
+        return i - (i > v);
+    };
+    auto ceilIn = [](double v, int size) {
+        v = std::min(std::max(v, -1.0), static_cast<double>(size));
+        int i = static_cast<int>(v);
+        return i + (i < v);
+    };
+    int minX = std::max(0, floorIn(std::min({v0.x, v1->x, v2->x}), t.width));
+    int maxX = std::min(t.width - 1, ceilIn(std::max({v0.x, v1->x, v2->x}), t.width));
+    int minY = std::max(0, floorIn(std::min({v0.y, v1->y, v2->y}), t.height));
+    int maxY = std::min(t.height - 1, ceilIn(std::max({v0.y, v1->y, v2->y}), t.height));
+    if (minX > maxX || minY > maxY) return;
+    if (t.triangleCounter) ++*t.triangleCounter;
+    b.triangles.push_back({{i0, i1, i2}, mode, minX, maxX, minY, maxY});
+}
+
+// Clips a triangle with a corner behind the near plane and records what is left.
+void RecordClipped(const RasterTarget& t, RasterBatch& b, const ViewVertex& a, const ViewVertex& c1,
+                   const ViewVertex& c2, uint32_t mode) {
+    const float n = t.nearPlane;
+    // Sutherland-Hodgman with one plane.
+    const ViewVertex* in[3] = {&a, &c1, &c2};
+    ViewVertex out[4];
+    int count = 0;
+    for (int i = 0; i < 3; ++i) {
+        const ViewVertex& p = *in[i];
+        const ViewVertex& q = *in[(i + 1) % 3];
+        bool pin = p.p.z >= n, qin = q.p.z >= n;
+        if (pin) out[count++] = p;
+        if (pin != qin) out[count++] = Lerp(p, q, (n - p.p.z) / (q.p.z - p.p.z));
+    }
+    if (count < 3) return;
+    uint32_t s0 = AddVertex(b, Project(t, out[0]));
+    for (int i = 1; i + 1 < count; ++i) {
+        uint32_t s1 = AddVertex(b, Project(t, out[i]));
+        uint32_t s2 = AddVertex(b, Project(t, out[i + 1]));
+        Record(t, b, s0, s1, s2, mode);
+    }
+}
+
+// [SECTION] bands and the threads that fill them
+
+struct Bands {
+    int rows = 1, count = 1;
+};
+
+int g_threads = 0;  // 0: not chosen yet
+
+int ThreadsWanted() {
+    if (g_threads == 0) {
+        unsigned hw = std::thread::hardware_concurrency();
+        g_threads = static_cast<int>(std::clamp(hw, 1u, 8u));
+    }
+    return g_threads;
+}
+
+// A few bands per thread so one crowded band does not hold the others up.
+Bands BandsFor(int height) {
+    int threads = ThreadsWanted();
+    if (threads <= 1 || height < 32) return {std::max(1, height), 1};
+    int rows = std::max(16, (height + threads * 4 - 1) / (threads * 4));
+    return {rows, (height + rows - 1) / rows};
+}
+
+// Idle threads woken for each batch of jobs; the calling thread takes jobs too.
+class Workers {
+public:
+    static Workers& Get() {
+        static Workers w;
+        return w;
+    }
+    ~Workers() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& th : threads_) th.join();
+    }
+    // Runs job(i) for every i in [0, jobs); returns when all have finished. A job that throws
+    // stops the rest from starting and its error is thrown here. Jobs that run jobs of their own
+    // run those on their own thread.
+    void Run(int jobs, const std::function<void(int)>& job) {
+        int helpers = std::min(ThreadsWanted(), jobs) - 1;
+        if (helpers <= 0 || insideJob_) {
+            for (int i = 0; i < jobs; ++i) job(i);
+            return;
+        }
+        std::lock_guard<std::mutex> one(runMutex_);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            while (static_cast<int>(threads_.size()) < helpers)
+                threads_.emplace_back([this, seen = generation_] { Loop(seen); });
+            job_ = &job;
+            jobs_ = jobs;
+            next_.store(0);
+            busy_ = static_cast<int>(threads_.size());
+            error_ = nullptr;
+            ++generation_;
+        }
+        wake_.notify_all();
+        Take(job, jobs);
+        std::unique_lock<std::mutex> lock(mutex_);
+        done_.wait(lock, [this] { return busy_ == 0; });
+        job_ = nullptr;
+        if (error_) std::rethrow_exception(std::exchange(error_, nullptr));
+    }
+
+private:
+    void Take(const std::function<void(int)>& job, int jobs) {
+        insideJob_ = true;
+        try {
+            for (int i = next_.fetch_add(1); i < jobs; i = next_.fetch_add(1)) job(i);
+        } catch (...) {
+            next_.store(jobs);
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (!error_) error_ = std::current_exception();
+        }
+        insideJob_ = false;
+    }
+    void Loop(uint64_t seen) {
+        for (;;) {
+            const std::function<void(int)>* job = nullptr;
+            int jobs = 0;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
+                if (stop_) return;
+                seen = generation_;
+                job = job_;
+                jobs = jobs_;
+            }
+            Take(*job, jobs);
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (--busy_ == 0) done_.notify_one();
+        }
+    }
+
+    static inline thread_local bool insideJob_ = false;
+    std::exception_ptr error_;
+    std::mutex runMutex_;
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    std::vector<std::thread> threads_;
+    const std::function<void(int)>* job_ = nullptr;
+    int jobs_ = 0;
+    std::atomic<int> next_{0};
+    int busy_ = 0;
+    uint64_t generation_ = 0;
+    bool stop_ = false;
+};
 
 }  // namespace
 
@@ -199,27 +461,136 @@ float ValueNoise(Vector3 p) {
 
 void DrawTriangle(const RasterTarget& t, const ViewVertex& a, const ViewVertex& b,
                   const ViewVertex& c, const DrawMode& mode) {
-    const float n = t.nearPlane;
-    bool ia = a.p.z >= n, ib = b.p.z >= n, ic = c.p.z >= n;
-    if (ia && ib && ic) {
-        Fill(t, Project(t, a), Project(t, b), Project(t, c), mode);
+    if (!t.batch) {
+        RasterBatch local;
+        RasterTarget now = t;
+        now.batch = &local;
+        DrawTriangle(now, a, b, c, mode);
+        Flush(now);
         return;
     }
+    RasterBatch& batch = *t.batch;
+    const float n = t.nearPlane;
+    bool ia = a.p.z >= n, ib = b.p.z >= n, ic = c.p.z >= n;
     if (!ia && !ib && !ic) return;
-    // Clip the polygon against the near plane (Sutherland-Hodgman with one plane).
-    ViewVertex in[3] = {a, b, c};
-    ViewVertex out[4];
-    int count = 0;
-    for (int i = 0; i < 3; ++i) {
-        const ViewVertex& p = in[i];
-        const ViewVertex& q = in[(i + 1) % 3];
-        bool pin = p.p.z >= n, qin = q.p.z >= n;
-        if (pin) out[count++] = p;
-        if (pin != qin) out[count++] = Lerp(p, q, (n - p.p.z) / (q.p.z - p.p.z));
+    uint32_t m = ModeIndex(batch, mode);
+    if (ia && ib && ic) {
+        uint32_t i0 = AddVertex(batch, Project(t, a));
+        uint32_t i1 = AddVertex(batch, Project(t, b));
+        uint32_t i2 = AddVertex(batch, Project(t, c));
+        Record(t, batch, i0, i1, i2, m);
+        return;
     }
-    if (count < 3) return;
-    ScreenVertex s0 = Project(t, out[0]);
-    for (int i = 1; i + 1 < count; ++i) Fill(t, s0, Project(t, out[i]), Project(t, out[i + 1]), mode);
+    RecordClipped(t, batch, a, b, c, m);
+}
+
+void DrawIndexed(const RasterTarget& t, const ViewVertex* vertices, size_t vertexCount,
+                 const uint32_t* indices, size_t indexCount, const DrawMode& mode) {
+    if (!t.batch) {
+        RasterBatch local;
+        RasterTarget now = t;
+        now.batch = &local;
+        DrawIndexed(now, vertices, vertexCount, indices, indexCount, mode);
+        Flush(now);
+        return;
+    }
+    RasterBatch& batch = *t.batch;
+    const float n = t.nearPlane;
+    uint32_t m = ModeIndex(batch, mode);
+    std::vector<uint32_t>& remap = batch.remap;
+    remap.assign(vertexCount, UINT32_MAX);
+    auto projected = [&](uint32_t i) {
+        if (remap[i] == UINT32_MAX) remap[i] = AddVertex(batch, Project(t, vertices[i]));
+        return remap[i];
+    };
+    for (size_t k = 0; k + 2 < indexCount; k += 3) {
+        const ViewVertex& a = vertices[indices[k]];
+        const ViewVertex& b = vertices[indices[k + 1]];
+        const ViewVertex& c = vertices[indices[k + 2]];
+        // Back faces: the outward normal points away from the eye at the origin.
+        if (Vector3::Dot(Vector3::Cross(b.p - a.p, c.p - a.p), a.p) >= 0) continue;
+        bool ia = a.p.z >= n, ib = b.p.z >= n, ic = c.p.z >= n;
+        if (ia && ib && ic) {
+            uint32_t i0 = projected(indices[k]), i1 = projected(indices[k + 1]);
+            uint32_t i2 = projected(indices[k + 2]);
+            Record(t, batch, i0, i1, i2, m);
+        } else if (ia || ib || ic) {
+            RecordClipped(t, batch, a, b, c, m);
+        }
+    }
+}
+
+void Flush(const RasterTarget& t, RasterBatch* const* batches, size_t count) {
+    size_t total = 0;
+    for (size_t b = 0; b < count; ++b) total += batches[b]->triangles.size();
+    const Bands bands = BandsFor(t.height);
+    if (total > 0 && bands.count == 1) {
+        for (size_t b = 0; b < count; ++b)
+            for (const RasterTriangle& tri : batches[b]->triangles)
+                Fill(t, *batches[b], tri, tri.minY, tri.maxY);
+    } else if (total > 0) {
+        // Each band gets the triangles that reach it, in the order drawn.
+        struct Ref {
+            uint32_t batch, triangle;
+        };
+        static std::vector<uint32_t> starts, fill;
+        static std::vector<Ref> lists;
+        starts.assign(static_cast<size_t>(bands.count) + 1, 0);
+        for (size_t b = 0; b < count; ++b)
+            for (const RasterTriangle& tri : batches[b]->triangles)
+                for (int band = tri.minY / bands.rows; band <= tri.maxY / bands.rows; ++band)
+                    ++starts[static_cast<size_t>(band) + 1];
+        for (int band = 0; band < bands.count; ++band)
+            starts[static_cast<size_t>(band) + 1] += starts[static_cast<size_t>(band)];
+        fill.assign(starts.begin(), starts.end() - 1);
+        lists.resize(starts.back());
+        for (size_t b = 0; b < count; ++b) {
+            const std::vector<RasterTriangle>& tris = batches[b]->triangles;
+            for (size_t i = 0; i < tris.size(); ++i)
+                for (int band = tris[i].minY / bands.rows; band <= tris[i].maxY / bands.rows;
+                     ++band)
+                    lists[fill[static_cast<size_t>(band)]++] = {static_cast<uint32_t>(b),
+                                                                static_cast<uint32_t>(i)};
+        }
+        Workers::Get().Run(bands.count, [&](int band) {
+            const int y0 = band * bands.rows, y1 = std::min(t.height, y0 + bands.rows) - 1;
+            for (uint32_t k = starts[static_cast<size_t>(band)];
+                 k < starts[static_cast<size_t>(band) + 1]; ++k) {
+                const RasterBatch& batch = *batches[lists[k].batch];
+                const RasterTriangle& tri = batch.triangles[lists[k].triangle];
+                Fill(t, batch, tri, std::max(tri.minY, y0), std::min(tri.maxY, y1));
+            }
+        });
+    }
+    for (size_t b = 0; b < count; ++b) batches[b]->Clear();
+}
+
+void Flush(const RasterTarget& t) {
+    if (t.batch) Flush(t, &t.batch, 1);
+}
+
+void ForEachJob(int jobs, const std::function<void(int)>& job) {
+    Workers::Get().Run(jobs, job);
+}
+
+void ForBands(int height, const std::function<void(int, int)>& fn) {
+    const Bands bands = BandsFor(height);
+    if (bands.count == 1) {
+        fn(0, height);
+        return;
+    }
+    Workers::Get().Run(bands.count, [&](int band) {
+        int y0 = band * bands.rows;
+        fn(y0, std::min(height, y0 + bands.rows));
+    });
+}
+
+int RasterThreads() {
+    return ThreadsWanted();
+}
+
+void SetRasterThreads(int threads) {
+    g_threads = std::clamp(threads, 1, 64);
 }
 
 }  // namespace engine::detail

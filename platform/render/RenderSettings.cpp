@@ -26,16 +26,20 @@ void RenderSettings::Load(const Json& json, const std::string& fileName) {
     struct C {
         const char* name;
         Color* out;
-    } colors[] = {{"ambientSky", &ambientSky}, {"ambientGround", &ambientGround},
-                  {"fogColor", &fogColor},     {"skyTop", &skyTop},
+    } colors[] = {{"ambientSky", &ambientSky},
+                  {"ambientGround", &ambientGround},
+                  {"fogColor", &fogColor},
+                  {"skyTop", &skyTop},
                   {"skyBottom", &skyBottom}};
     for (auto& c : colors)
         if (l.contains(c.name)) *c.out = ReadColor(l[c.name], fileName, c.name);
     if (l.contains("fogStart")) fogStart = ReadFloat(l["fogStart"], fileName, "fogStart");
     if (l.contains("fogEnd")) fogEnd = ReadFloat(l["fogEnd"], fileName, "fogEnd");
-    if (l.contains("vignette")) vignette = Mathf::Clamp01(ReadFloat(l["vignette"], fileName, "vignette"));
+    if (l.contains("vignette"))
+        vignette = Mathf::Clamp01(ReadFloat(l["vignette"], fileName, "vignette"));
     if (l.contains("fog")) {
-        if (!l["fog"].is_boolean()) throw ContentError(fileName + ": lighting.fog must be true or false");
+        if (!l["fog"].is_boolean())
+            throw ContentError(fileName + ": lighting.fog must be true or false");
         fog = l["fog"].get<bool>();
     }
     if (l.contains("lightDirection")) {

@@ -10,17 +10,13 @@
 namespace engine {
 
 namespace {
-uint32_t Channel(float v) { return static_cast<uint32_t>(Mathf::Clamp01(v) * 255.0f + 0.5f); }
+uint32_t Channel(float v) {
+    return static_cast<uint32_t>(Mathf::Clamp01(v) * 255.0f + 0.5f);
+}
 }  // namespace
 
 uint32_t RenderTexture::Pack(Color c) {
     return Channel(c.a) << 24 | Channel(c.r) << 16 | Channel(c.g) << 8 | Channel(c.b);
-}
-
-Color RenderTexture::Unpack(uint32_t p) {
-    constexpr float k = 1.0f / 255.0f;
-    return {static_cast<float>((p >> 16) & 255) * k, static_cast<float>((p >> 8) & 255) * k,
-            static_cast<float>(p & 255) * k, static_cast<float>(p >> 24) * k};
 }
 
 void RenderTexture::Resize(int width, int height) {
@@ -31,9 +27,13 @@ void RenderTexture::Resize(int width, int height) {
     depth_.assign(n, 0.0f);
 }
 
-void RenderTexture::Clear(Color c) { std::fill(color_.begin(), color_.end(), Pack(c)); }
+void RenderTexture::Clear(Color c) {
+    std::fill(color_.begin(), color_.end(), Pack(c));
+}
 
-void RenderTexture::ClearDepth() { std::fill(depth_.begin(), depth_.end(), 0.0f); }
+void RenderTexture::ClearDepth() {
+    std::fill(depth_.begin(), depth_.end(), 0.0f);
+}
 
 uint32_t RenderTexture::ReadRaw(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
@@ -41,12 +41,14 @@ uint32_t RenderTexture::ReadRaw(int x, int y) const {
                   static_cast<size_t>(x)];
 }
 
-Color RenderTexture::ReadPixel(int x, int y) const { return Unpack(ReadRaw(x, y)); }
+Color RenderTexture::ReadPixel(int x, int y) const {
+    return Unpack(ReadRaw(x, y));
+}
 
 bool RenderTexture::SavePng(const std::string& path) const {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<uint32_t*>(color_.data()), width_, height_, 32, width_ * 4,
-        SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(color_.data()), width_, height_,
+                                           32, width_ * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!s) {
         Log::Warning(std::string("picture not saved: ") + SDL_GetError());
         return false;

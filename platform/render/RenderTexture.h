@@ -41,7 +41,11 @@ public:
     void MarkRendered() { ++version_; }
 
     static uint32_t Pack(Color c);
-    static Color Unpack(uint32_t p);
+    static Color Unpack(uint32_t p) {
+        constexpr float k = 1.0f / 255.0f;
+        return {static_cast<float>((p >> 16) & 255) * k, static_cast<float>((p >> 8) & 255) * k,
+                static_cast<float>(p & 255) * k, static_cast<float>(p >> 24) * k};
+    }
 
 private:
     int width_ = 0, height_ = 0;

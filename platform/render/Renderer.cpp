@@ -2,7 +2,9 @@
 
 namespace engine {
 
-Renderer::~Renderer() { Unlist(); }
+Renderer::~Renderer() {
+    Unlist();
+}
 
 Material& Renderer::GetMaterial() {
     if (!sharedMaterial) {
@@ -20,7 +22,9 @@ void Renderer::OnEnable() {
     live_.push_back(this);
 }
 
-void Renderer::OnDisable() { Unlist(); }
+void Renderer::OnDisable() {
+    Unlist();
+}
 
 void Renderer::Unlist() {
     if (liveIndex_ == SIZE_MAX) return;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "platform/animation/LineRenderer.h"
@@ -118,12 +119,13 @@ void DrawMesh(const Frame& f, const Placed& p, const Material& m,
             float lr = ground.r + (sky.r - ground.r) * up + f.light.r * ndl;
             float lg = ground.g + (sky.g - ground.g) * up + f.light.g * ndl;
             float lb = ground.b + (sky.b - ground.b) * up + f.light.b * ndl;
-            c = {base.r * lr + m.emission.r, base.g * lg + m.emission.g,
-                 base.b * lb + m.emission.b, alpha};
+            c = {base.r * lr + m.emission.r, base.g * lg + m.emission.g, base.b * lb + m.emission.b,
+                 alpha};
         }
         if (ripple > 0) {
             Vector3 w = p.position + rot * Vector3::Scale(p.scale, mesh.positions[i]);
-            float k = 1.0f + ripple * (std::sin(w.x * 2.1f + now * 1.7f) * std::sin(w.z * 1.7f - now * 1.3f));
+            float k = 1.0f + ripple * (std::sin(w.x * 2.1f + now * 1.7f) *
+                                       std::sin(w.z * 1.7f - now * 1.3f));
             c.r *= k;
             c.g *= k;
             c.b *= k;
@@ -132,15 +134,8 @@ void DrawMesh(const Frame& f, const Placed& p, const Material& m,
     }
     DrawMode mode = ModeOf(m);
     mode.noiseScale = 3.0f;
-    const auto& idx = mesh.indices;
-    for (size_t t = 0; t + 2 < idx.size(); t += 3) {
-        const ViewVertex& a = scratch[idx[t]];
-        const ViewVertex& b = scratch[idx[t + 1]];
-        const ViewVertex& c = scratch[idx[t + 2]];
-        // Back faces: the outward normal points away from the eye at the origin.
-        if (Vector3::Dot(Vector3::Cross(b.p - a.p, c.p - a.p), a.p) >= 0) continue;
-        detail::DrawTriangle(f.target, a, b, c, mode);
-    }
+    detail::DrawIndexed(f.target, scratch.data(), scratch.size(), mesh.indices.data(),
+                        mesh.indices.size(), mode);
 }
 
 // A soft disc on the floor: dark in the middle, fading out at the rim.
@@ -232,27 +227,95 @@ void DrawParticles(const Frame& f, const Camera& cam) {
     }
 }
 
-void DrawLinesAndTrails(const Frame& f, const Camera& cam) {
+// One run's own batch and scratch space.
+struct Run {
+    detail::RasterBatch batch;
+    std::vector<ViewVertex> scratch;
+    std::vector<Vector3> pts;
+    std::vector<float> widths;
+    std::vector<Color> colors;
+    int64_t triangles = 0;
+};
+
+// Batches in the order they are to be filled.
+struct Recording {
+    std::vector<detail::RasterBatch*> batches;
+    size_t runsUsed = 0;
+    int64_t triangles = 0;
+};
+
+// Records items [0, count) a run of `perRun` at a time on the band threads, each run into its
+// own batch; the runs' batches join the recording in order. draw(frame, item, run) must only
+// read shared state.
+template <class Draw>
+void RecordInRuns(const Frame& f, size_t count, size_t perRun, Recording& rec, const Draw& draw) {
+    static std::vector<std::unique_ptr<Run>> runs;
+    const size_t jobs = (count + perRun - 1) / perRun, first = rec.runsUsed;
+    rec.runsUsed += jobs;
+    while (runs.size() < rec.runsUsed) runs.push_back(std::make_unique<Run>());
+    detail::ForEachJob(static_cast<int>(jobs), [&](int job) {
+        Run& run = *runs[first + static_cast<size_t>(job)];
+        run.batch.Clear();
+        run.triangles = 0;
+        Frame local = f;
+        local.target.batch = &run.batch;
+        local.target.triangleCounter = &run.triangles;
+        const size_t from = static_cast<size_t>(job) * perRun, to = std::min(count, from + perRun);
+        for (size_t i = from; i < to; ++i) draw(local, i, run);
+    });
+    for (size_t i = first; i < rec.runsUsed; ++i) {
+        rec.batches.push_back(&runs[i]->batch);
+        rec.triangles += runs[i]->triangles;
+    }
+}
+
+const Material& MaterialOf(const Placed& p) {
+    static const Material kDefault;
+    return p.renderer->DrawMaterial() ? *p.renderer->DrawMaterial() : kDefault;
+}
+
+void DrawObjects(const Frame& f, const std::vector<Placed>& list, Recording& rec) {
+    RecordInRuns(f, list.size(), 32, rec, [&](const Frame& local, size_t i, Run& run) {
+        DrawMesh(local, list[i], MaterialOf(list[i]), run.scratch);
+    });
+}
+
+DrawMode RibbonMode() {
     DrawMode mode;
     mode.blend = BlendMode::Alpha;
     mode.depthWrite = false;
+    return mode;
+}
+
+void DrawTrails(const Frame& f, const Camera& cam, Recording& rec) {
+    static std::vector<const TrailRenderer*> trails;
+    trails.clear();
+    for (TrailRenderer* tr : FindObjectsOfType<TrailRenderer>())
+        if (LayerVisible(cam, tr->GetGameObject()) && tr->PositionCount() >= 2)
+            trails.push_back(tr);
+    const double now = Time::GameTime();
+    const DrawMode mode = RibbonMode();
+    RecordInRuns(f, trails.size(), 64, rec, [&](const Frame& local, size_t i, Run& run) {
+        const TrailRenderer* tr = trails[i];
+        run.pts.clear();
+        run.widths.clear();
+        run.colors.clear();
+        for (const TrailRenderer::Point& p : tr->Points()) {
+            run.pts.push_back(local.ToView(p.position));
+            run.widths.push_back(tr->WidthAt(p));
+            float age =
+                tr->time > 0 ? Mathf::Clamp01(static_cast<float>(now - p.born) / tr->time) : 1;
+            run.colors.push_back(Color::Lerp(tr->startColor, tr->endColor, age));
+        }
+        DrawRibbon(local, run.pts, run.widths, run.colors, mode);
+    });
+}
+
+void DrawLines(const Frame& f, const Camera& cam) {
+    const DrawMode mode = RibbonMode();
     static std::vector<Vector3> pts;
     static std::vector<float> widths;
     static std::vector<Color> colors;
-    for (TrailRenderer* tr : FindObjectsOfType<TrailRenderer>()) {
-        if (!LayerVisible(cam, tr->GetGameObject()) || tr->PositionCount() < 2) continue;
-        pts.clear();
-        widths.clear();
-        colors.clear();
-        double now = Time::GameTime();
-        for (const TrailRenderer::Point& p : tr->Points()) {
-            pts.push_back(f.ToView(p.position));
-            widths.push_back(tr->WidthAt(p));
-            float age = tr->time > 0 ? Mathf::Clamp01(static_cast<float>(now - p.born) / tr->time) : 1;
-            colors.push_back(Color::Lerp(tr->startColor, tr->endColor, age));
-        }
-        DrawRibbon(f, pts, widths, colors, mode);
-    }
     for (LineRenderer* lr : FindObjectsOfType<LineRenderer>()) {
         if (!LayerVisible(cam, lr->GetGameObject()) || lr->PositionCount() < 2) continue;
         pts.clear();
@@ -274,27 +337,30 @@ void DrawLinesAndTrails(const Frame& f, const Camera& cam) {
 }
 
 void ClearTarget(const Camera& cam, RenderTexture& target) {
-    target.ClearDepth();
-    switch (cam.clearFlags) {
-        case CameraClearFlags::SolidColor:
-            target.Clear(cam.backgroundColor);
-            break;
-        case CameraClearFlags::Sky: {
-            int w = target.Width(), h = target.Height();
-            uint32_t* px = target.Pixels();
-            for (int y = 0; y < h; ++y) {
+    const int w = target.Width(), h = target.Height();
+    const size_t stride = static_cast<size_t>(w);
+    uint32_t* px = target.Pixels();
+    float* depth = target.Depth();
+    const CameraClearFlags flags = cam.clearFlags;
+    const uint32_t solid = RenderTexture::Pack(cam.backgroundColor);
+    const Color top = RenderSettings::skyTop, bottom = RenderSettings::skyBottom;
+    detail::ForBands(h, [&](int y0, int y1) {
+        std::fill(depth + static_cast<size_t>(y0) * stride,
+                  depth + static_cast<size_t>(y1) * stride, 0.0f);
+        for (int y = y0; y < y1; ++y) {
+            uint32_t c;
+            if (flags == CameraClearFlags::SolidColor) {
+                c = solid;
+            } else if (flags == CameraClearFlags::Sky) {
                 float t = h > 1 ? static_cast<float>(y) / static_cast<float>(h - 1) : 0;
-                uint32_t c = RenderTexture::Pack(
-                    Color::Lerp(RenderSettings::skyTop, RenderSettings::skyBottom, t));
-                std::fill(px + static_cast<size_t>(y) * static_cast<size_t>(w),
-                          px + static_cast<size_t>(y + 1) * static_cast<size_t>(w), c);
+                c = RenderTexture::Pack(Color::Lerp(top, bottom, t));
+            } else {
+                continue;
             }
-            break;
+            std::fill(px + static_cast<size_t>(y) * stride,
+                      px + static_cast<size_t>(y + 1) * stride, c);
         }
-        case CameraClearFlags::Depth:
-        case CameraClearFlags::Nothing:
-            break;
-    }
+    });
 }
 
 }  // namespace
@@ -308,6 +374,16 @@ RenderStats SceneRenderer::Render(const Camera& cam, RenderTexture& target) {
     f.target.width = target.Width();
     f.target.height = target.Height();
     f.target.triangleCounter = &stats.triangles;
+    // Objects and trails are recorded a run at a time on the band threads, each run into its
+    // own batch; shadows, lines and particles into these two.
+    static detail::RasterBatch shadowBatch, lastBatch;
+    static Recording rec;
+    shadowBatch.Clear();
+    lastBatch.Clear();
+    rec.batches.clear();
+    rec.runsUsed = 0;
+    rec.triangles = 0;
+    f.target.batch = &shadowBatch;
     float fy = static_cast<float>(target.Height()) * 0.5f /
                std::tan(Mathf::Clamp(cam.fieldOfView, 1.0f, 179.0f) * 0.5f * Mathf::Deg2Rad);
     f.target.fx = fy;
@@ -332,10 +408,10 @@ RenderStats SceneRenderer::Render(const Camera& cam, RenderTexture& target) {
         f.light = {0.9f, 0.86f, 0.8f, 1};
     }
 
-    static std::vector<Placed> transparent;
+    static std::vector<Placed> opaque, transparent;
+    opaque.clear();
     static std::vector<Vector3> shadows;
     static std::vector<float> shadowRadii;
-    static std::vector<ViewVertex> scratch;
     transparent.clear();
     shadows.clear();
     shadowRadii.clear();
@@ -352,30 +428,38 @@ RenderStats SceneRenderer::Render(const Camera& cam, RenderTexture& target) {
         Placed p{r, &mr->DrawMesh(), t.Position(), t.Rotation(), t.LossyScale(), 0};
         float scale = std::max({std::fabs(p.scale.x), std::fabs(p.scale.y), std::fabs(p.scale.z)});
         Vector3 c = f.ToView(p.position);
-        if (r->shadowRadius > 0 && f.Visible(f.ToView({p.position.x, 0, p.position.z}), r->shadowRadius)) {
+        if (r->shadowRadius > 0 &&
+            f.Visible(f.ToView({p.position.x, 0, p.position.z}), r->shadowRadius)) {
             shadows.push_back(p.position);
             shadowRadii.push_back(r->shadowRadius);
         }
-        if (!f.Visible(c, p.mesh->BoundingRadius() * scale)) continue;
+        const float radius = p.mesh->BoundingRadius() * scale;
+        if (!f.Visible(c, radius)) continue;
+        // Small rounded primitives are drawn with fewer triangles.
+        if (!mr->mesh && c.z > radius)
+            p.mesh = &Mesh::PrimitiveForSize(mr->primitive, radius * f.target.fy / c.z);
         ++stats.objects;
-        if (m.IsTransparent()) {
-            p.viewZ = c.z;
-            transparent.push_back(p);
-        } else {
-            DrawMesh(f, p, m, scratch);
-        }
+        p.viewZ = c.z;
+        (m.IsTransparent() ? transparent : opaque).push_back(p);
     }
+    // Nearest first, so the depth test turns away most of what is hidden before it is shaded.
+    std::stable_sort(opaque.begin(), opaque.end(),
+                     [](const Placed& a, const Placed& b) { return a.viewZ < b.viewZ; });
+    DrawObjects(f, opaque, rec);
     for (size_t i = 0; i < shadows.size(); ++i) DrawShadow(f, shadows[i], shadowRadii[i]);
+    rec.batches.push_back(&shadowBatch);
     std::sort(transparent.begin(), transparent.end(),
               [](const Placed& a, const Placed& b) { return a.viewZ > b.viewZ; });
-    for (const Placed& p : transparent) {
-        const Material& m = p.renderer->DrawMaterial() ? *p.renderer->DrawMaterial() : kDefault;
-        DrawMesh(f, p, m, scratch);
-    }
+    DrawObjects(f, transparent, rec);
+    f.target.batch = &lastBatch;
     if (Engine::TryGet()) {
-        DrawLinesAndTrails(f, cam);
+        DrawTrails(f, cam, rec);
+        DrawLines(f, cam);
         DrawParticles(f, cam);
     }
+    rec.batches.push_back(&lastBatch);
+    stats.triangles += rec.triangles;
+    detail::Flush(f.target, rec.batches.data(), rec.batches.size());
     target.MarkRendered();
     return stats;
 }

@@ -1,7 +1,8 @@
 #pragma once
-// Draws what a camera sees: the live mesh renderers (opaque first, then see-through ones back
-// to front), their floor shadows, particles, trails and lines, into a render texture whose size
-// sets the aspect.
+// Draws what a camera sees: the live mesh renderers (opaque first, nearest first, then
+// see-through ones back to front), their floor shadows, particles, trails and lines, into a
+// render texture whose size sets the aspect. Small spheres and capsules are drawn with coarser
+// meshes; the pixels are filled over bands of the picture at once (detail/Raster.h).
 
 #include <cstdint>
 

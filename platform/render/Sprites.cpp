@@ -42,9 +42,11 @@ std::shared_ptr<RenderTexture> RoundedRect(int w, int h, float radius, float out
 
 std::shared_ptr<RenderTexture> LoadPng(const std::string& file, const std::string& where) {
     auto path = Resources::Find(file);
-    if (!path) throw ContentError(where + ": file \"" + file + "\" not found in the content folder");
+    if (!path)
+        throw ContentError(where + ": file \"" + file + "\" not found in the content folder");
     SDL_Surface* loaded = IMG_Load(path->string().c_str());
-    if (!loaded) throw ContentError(where + ": file \"" + file + "\" is not a picture: " + IMG_GetError());
+    if (!loaded)
+        throw ContentError(where + ": file \"" + file + "\" is not a picture: " + IMG_GetError());
     SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
     if (!s) throw ContentError(where + ": file \"" + file + "\" could not be converted");
@@ -52,7 +54,8 @@ std::shared_ptr<RenderTexture> LoadPng(const std::string& file, const std::strin
     SDL_LockSurface(s);
     for (int y = 0; y < s->h; ++y)
         std::memcpy(tex->Pixels() + static_cast<size_t>(y) * static_cast<size_t>(s->w),
-                    static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * static_cast<size_t>(s->pitch),
+                    static_cast<const uint8_t*>(s->pixels) +
+                        static_cast<size_t>(y) * static_cast<size_t>(s->pitch),
                     static_cast<size_t>(s->w) * 4);
     SDL_UnlockSurface(s);
     SDL_FreeSurface(s);
@@ -85,9 +88,13 @@ void Sprites::Load(const Json& json, const std::string& fileName) {
             int w = e.contains("width") ? ReadInt(e["width"], where, "width", 1, 1024) : 64;
             int h = e.contains("height") ? ReadInt(e["height"], where, "height", 1, 1024) : w;
             if (kind == "roundedRect") {
-                int radius = e.contains("radius") ? ReadInt(e["radius"], where, "radius", 0, std::min(w, h) / 2) : 12;
-                int outline = e.contains("outline") ? ReadInt(e["outline"], where, "outline", 0, 64) : 0;
-                s.texture = RoundedRect(w, h, static_cast<float>(radius), static_cast<float>(outline));
+                int radius = e.contains("radius")
+                                 ? ReadInt(e["radius"], where, "radius", 0, std::min(w, h) / 2)
+                                 : 12;
+                int outline =
+                    e.contains("outline") ? ReadInt(e["outline"], where, "outline", 0, 64) : 0;
+                s.texture =
+                    RoundedRect(w, h, static_cast<float>(radius), static_cast<float>(outline));
             } else if (kind == "circle") {
                 s.texture = RoundedRect(w, h, static_cast<float>(std::min(w, h)) * 0.5f, 0);
             } else {
@@ -101,7 +108,8 @@ void Sprites::Load(const Json& json, const std::string& fileName) {
             if (!b.is_array() || b.size() != 4)
                 throw ContentError(where + ": border must be [left, bottom, right, top]");
             for (size_t i = 0; i < 4; ++i)
-                s.border[i] = ReadInt(b[i], where, "border", 0, std::max(s.texture->Width(), s.texture->Height()));
+                s.border[i] = ReadInt(b[i], where, "border", 0,
+                                      std::max(s.texture->Width(), s.texture->Height()));
         }
         if (e.contains("pixelsPerUnit")) {
             if (!e["pixelsPerUnit"].is_number() || e["pixelsPerUnit"].get<float>() <= 0)
@@ -125,8 +133,12 @@ void Sprites::RegisterTexture(const std::string& name, std::shared_ptr<RenderTex
     Table()[name] = std::move(s);
 }
 
-void Sprites::Remove(const std::string& name) { Table().erase(name); }
+void Sprites::Remove(const std::string& name) {
+    Table().erase(name);
+}
 
-void Sprites::Clear() { Table().clear(); }
+void Sprites::Clear() {
+    Table().clear();
+}
 
 }  // namespace engine

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <limits>
 #include <map>
 #include <unordered_map>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/render/Sprites.h"
+#include "platform/render/detail/Raster.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/DrawList.h"
@@ -32,7 +35,9 @@ namespace {
 struct FontKey {
     std::string file;
     int size;
-    bool operator<(const FontKey& o) const { return size != o.size ? size < o.size : file < o.file; }
+    bool operator<(const FontKey& o) const {
+        return size != o.size ? size < o.size : file < o.file;
+    }
 };
 
 std::map<FontKey, TTF_Font*>& FontTable() {
@@ -99,10 +104,11 @@ const RenderTexture* TextPicture(const std::string& font, int size, std::string_
         entry.picture.Resize(argb->w, argb->h);
         SDL_LockSurface(argb);
         for (int y = 0; y < argb->h; ++y)
-            std::memcpy(entry.picture.Pixels() + static_cast<size_t>(y) * static_cast<size_t>(argb->w),
-                        static_cast<const uint8_t*>(argb->pixels) +
-                            static_cast<size_t>(y) * static_cast<size_t>(argb->pitch),
-                        static_cast<size_t>(argb->w) * 4);
+            std::memcpy(
+                entry.picture.Pixels() + static_cast<size_t>(y) * static_cast<size_t>(argb->w),
+                static_cast<const uint8_t*>(argb->pixels) +
+                    static_cast<size_t>(y) * static_cast<size_t>(argb->pitch),
+                static_cast<size_t>(argb->w) * 4);
         SDL_UnlockSurface(argb);
         SDL_FreeSurface(argb);
         it = cache.emplace(std::move(key), std::move(entry)).first;
@@ -129,7 +135,8 @@ inline void BlendPixel(uint32_t& dst, float r, float g, float b, float a) {
     float dr = static_cast<float>((dst >> 16) & 255), dg = static_cast<float>((dst >> 8) & 255);
     float db = static_cast<float>(dst & 255);
     auto c = [](float v) { return static_cast<uint32_t>(v < 0 ? 0 : (v > 255 ? 255 : v)); };
-    dst = 0xFF000000u | c(dr + (r - dr) * a) << 16 | c(dg + (g - dg) * a) << 8 | c(db + (b - db) * a);
+    dst =
+        0xFF000000u | c(dr + (r - dr) * a) << 16 | c(dg + (g - dg) * a) << 8 | c(db + (b - db) * a);
 }
 
 // A rectangle in screen pixels (lower-left origin) as surface pixels (top-left origin).
@@ -162,7 +169,37 @@ void ForPixels(RenderTexture& t, Box b, const Clip& clip, F&& f) {
     uint32_t* px = t.Pixels();
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x)
-            f(x, y, px[static_cast<size_t>(y) * static_cast<size_t>(t.Width()) + static_cast<size_t>(x)]);
+            f(x, y,
+              px[static_cast<size_t>(y) * static_cast<size_t>(t.Width()) + static_cast<size_t>(x)]);
+}
+
+// Bilinear blend of four texels: a b on the upper row, c d below.
+inline Color MixQuad(Color a, Color b, Color c, Color d, float tu, float tv) {
+    auto mix = [](Color m, Color n, float t) {
+        return Color{m.r + (n.r - m.r) * t, m.g + (n.g - m.g) * t, m.b + (n.b - m.b) * t,
+                     m.a + (n.a - m.a) * t};
+    };
+    return mix(mix(a, b, tu), mix(c, d, tu), tv);
+}
+
+// Pixel work is queued while the frame's items are walked, then run over bands of rows at
+// once; each band runs every piece in order, so the picture is the one a single pass draws.
+using PixelWork = std::function<void(int y0, int y1)>;
+std::vector<PixelWork>* g_queue = nullptr;
+
+template <class F>
+void Queue(F&& work) {
+    if (g_queue) {
+        g_queue->emplace_back(std::forward<F>(work));
+    } else {
+        work(0, std::numeric_limits<int>::max());
+    }
+}
+
+Clip WithinRows(Clip c, int y0, int y1) {
+    c.y0 = std::max(c.y0, y0);
+    c.y1 = std::min(c.y1, y1);
+    return c;
 }
 
 Color Sample(const RenderTexture& s, float u, float v) {
@@ -171,40 +208,103 @@ Color Sample(const RenderTexture& s, float u, float v) {
     v -= 0.5f;
     int w = s.Width(), h = s.Height();
     float fu = std::floor(u), fv = std::floor(v);
-    int x0 = std::clamp(static_cast<int>(fu), 0, w - 1), x1 = std::clamp(static_cast<int>(fu) + 1, 0, w - 1);
-    int y0 = std::clamp(static_cast<int>(fv), 0, h - 1), y1 = std::clamp(static_cast<int>(fv) + 1, 0, h - 1);
+    int x0 = std::clamp(static_cast<int>(fu), 0, w - 1),
+        x1 = std::clamp(static_cast<int>(fu) + 1, 0, w - 1);
+    int y0 = std::clamp(static_cast<int>(fv), 0, h - 1),
+        y1 = std::clamp(static_cast<int>(fv) + 1, 0, h - 1);
     float tu = u - fu, tv = v - fv;
     const uint32_t* p = s.Pixels();
-    auto at = [&](int x, int y) { return RenderTexture::Unpack(p[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)]); };
-    Color a = at(x0, y0), b = at(x1, y0), c = at(x0, y1), d = at(x1, y1);
-    auto mix = [](Color m, Color n, float t) {
-        return Color{m.r + (n.r - m.r) * t, m.g + (n.g - m.g) * t, m.b + (n.b - m.b) * t, m.a + (n.a - m.a) * t};
+    auto at = [&](int x, int y) {
+        return RenderTexture::Unpack(
+            p[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)]);
     };
-    return mix(mix(a, b, tu), mix(c, d, tu), tv);
+    return MixQuad(at(x0, y0), at(x1, y0), at(x0, y1), at(x1, y1), tu, tv);
+}
+
+// Where a column (or row) of the destination samples the source: the two texels either side
+// and the weight of the second, as Sample finds them.
+struct Tap {
+    int i0, i1;
+    float t;
+    int nearest;  // the texel under the point, for an unscaled copy
+};
+
+void BlitNow(RenderTexture& t, const RenderTexture& src, Box s, Box d, Color tint,
+             const Clip& clip) {
+    if (d.w <= 0 || d.h <= 0 || s.w <= 0 || s.h <= 0) return;
+    const bool exact = std::fabs(s.w - d.w) < 0.01f && std::fabs(s.h - d.h) < 0.01f;
+    int x0 = std::max(clip.x0, static_cast<int>(std::ceil(d.x - 0.5f)));
+    int y0 = std::max(clip.y0, static_cast<int>(std::ceil(d.y - 0.5f)));
+    int x1 = std::min(clip.x1, static_cast<int>(std::ceil(d.x + d.w - 0.5f)));
+    int y1 = std::min(clip.y1, static_cast<int>(std::ceil(d.y + d.h - 0.5f)));
+    if (x0 >= x1 || y0 >= y1) return;
+    const int sw = src.Width(), sh = src.Height();
+    // The source position depends on the column alone and on the row alone.
+    auto tap = [](float u, int size) {
+        int nearest = std::clamp(static_cast<int>(u), 0, size - 1);
+        u -= 0.5f;
+        float fu = std::floor(u);
+        int i = static_cast<int>(fu);
+        return Tap{std::clamp(i, 0, size - 1), std::clamp(i + 1, 0, size - 1), u - fu, nearest};
+    };
+    thread_local std::vector<Tap> cols, rows;
+    cols.resize(static_cast<size_t>(x1 - x0));
+    rows.resize(static_cast<size_t>(y1 - y0));
+    for (int x = x0; x < x1; ++x)
+        cols[static_cast<size_t>(x - x0)] =
+            tap(s.x + (static_cast<float>(x) + 0.5f - d.x) / d.w * s.w, sw);
+    for (int y = y0; y < y1; ++y)
+        rows[static_cast<size_t>(y - y0)] =
+            tap(s.y + (static_cast<float>(y) + 0.5f - d.y) / d.h * s.h, sh);
+    const uint32_t* sp = src.Pixels();
+    uint32_t* px = t.Pixels();
+    const size_t stride = static_cast<size_t>(t.Width()), sstride = static_cast<size_t>(sw);
+    auto put = [&](uint32_t& dst, const Color& c) {
+        BlendPixel(dst, c.r * tint.r * 255.0f, c.g * tint.g * 255.0f, c.b * tint.b * 255.0f,
+                   c.a * tint.a);
+    };
+    for (int y = y0; y < y1; ++y) {
+        const Tap& ry = rows[static_cast<size_t>(y - y0)];
+        uint32_t* out = px + static_cast<size_t>(y) * stride;
+        if (exact) {
+            const uint32_t* line = sp + static_cast<size_t>(ry.nearest) * sstride;
+            for (int x = x0; x < x1; ++x) {
+                uint32_t texel = line[cols[static_cast<size_t>(x - x0)].nearest];
+                if ((texel >> 24) == 0) continue;  // nothing to blend
+                put(out[x], RenderTexture::Unpack(texel));
+            }
+            continue;
+        }
+        const uint32_t* top = sp + static_cast<size_t>(ry.i0) * sstride;
+        const uint32_t* bottom = sp + static_cast<size_t>(ry.i1) * sstride;
+        for (int x = x0; x < x1; ++x) {
+            const Tap& cx = cols[static_cast<size_t>(x - x0)];
+            uint32_t pa = top[cx.i0], pb = top[cx.i1], pc = bottom[cx.i0], pd = bottom[cx.i1];
+            if (((pa | pb | pc | pd) >> 24) == 0) continue;  // clear all round
+            Color c;
+            if (pa == pb && pa == pc && pa == pd) {
+                c = RenderTexture::Unpack(pa);
+            } else {
+                c = MixQuad(RenderTexture::Unpack(pa), RenderTexture::Unpack(pb),
+                            RenderTexture::Unpack(pc), RenderTexture::Unpack(pd), cx.t, ry.t);
+            }
+            put(out[x], c);
+        }
+    }
 }
 
 // Draws part of a picture (src in its pixels, top-left origin) stretched over dst, tinted.
 void Blit(RenderTexture& t, const RenderTexture& src, Box s, Box d, Color tint, const Clip& clip) {
-    if (d.w <= 0 || d.h <= 0 || s.w <= 0 || s.h <= 0) return;
-    const bool exact = std::fabs(s.w - d.w) < 0.01f && std::fabs(s.h - d.h) < 0.01f;
-    ForPixels(t, d, clip, [&](int x, int y, uint32_t& dst) {
-        float u = s.x + (static_cast<float>(x) + 0.5f - d.x) / d.w * s.w;
-        float v = s.y + (static_cast<float>(y) + 0.5f - d.y) / d.h * s.h;
-        Color c;
-        if (exact) {
-            int sx = std::clamp(static_cast<int>(u), 0, src.Width() - 1);
-            int sy = std::clamp(static_cast<int>(v), 0, src.Height() - 1);
-            c = RenderTexture::Unpack(src.Pixels()[static_cast<size_t>(sy) * static_cast<size_t>(src.Width()) + static_cast<size_t>(sx)]);
-        } else {
-            c = Sample(src, u, v);
-        }
-        BlendPixel(dst, c.r * tint.r * 255.0f, c.g * tint.g * 255.0f, c.b * tint.b * 255.0f, c.a * tint.a);
+    Queue([&t, from = &src, s, d, tint, clip](int y0, int y1) {
+        BlitNow(t, *from, s, d, tint, WithinRows(clip, y0, y1));
     });
 }
 
 void FillBox(RenderTexture& t, Box b, Color c, const Clip& clip) {
-    ForPixels(t, b, clip, [&](int, int, uint32_t& dst) {
-        BlendPixel(dst, c.r * 255.0f, c.g * 255.0f, c.b * 255.0f, c.a);
+    Queue([&t, b, c, clip](int y0, int y1) {
+        ForPixels(t, b, WithinRows(clip, y0, y1), [&](int, int, uint32_t& dst) {
+            BlendPixel(dst, c.r * 255.0f, c.g * 255.0f, c.b * 255.0f, c.a);
+        });
     });
 }
 
@@ -222,7 +322,8 @@ Color StateTint(const ui::Image& image, Color c) {
     return c;
 }
 
-void DrawSliced(RenderTexture& t, const Sprite& sp, Box d, Color tint, Vector2 scale, const Clip& clip) {
+void DrawSliced(RenderTexture& t, const Sprite& sp, Box d, Color tint, Vector2 scale,
+                const Clip& clip) {
     const RenderTexture& src = *sp.texture;
     float sw = static_cast<float>(src.Width()), sh = static_cast<float>(src.Height());
     float l = static_cast<float>(sp.border[0]), b = static_cast<float>(sp.border[1]);
@@ -258,32 +359,43 @@ void DrawImage(RenderTexture& t, const ui::DrawItem& item) {
         ui::Image::Sector sector = image.RadialSector();
         if (std::fabs(sector.sweepDegrees) < 1e-3f) return;
         float cx = full.x + full.w * 0.5f, cy = full.y + full.h * 0.5f;
-        ForPixels(t, full, clip, [&](int x, int y, uint32_t& dst) {
-            float ang = std::atan2(cy - (static_cast<float>(y) + 0.5f), static_cast<float>(x) + 0.5f - cx) * Mathf::Rad2Deg;
-            float rel = sector.sweepDegrees >= 0 ? Mathf::Repeat(ang - sector.startDegrees, 360.0f)
-                                                 : Mathf::Repeat(sector.startDegrees - ang, 360.0f);
-            if (rel > std::fabs(sector.sweepDegrees)) return;
-            Color c = tint;
-            if (sp) {
-                Color s = Sample(*sp->texture, (static_cast<float>(x) + 0.5f - full.x) / full.w * sp->texture->Width(),
-                                 (static_cast<float>(y) + 0.5f - full.y) / full.h * sp->texture->Height());
-                c = {s.r * tint.r, s.g * tint.g, s.b * tint.b, s.a * tint.a};
-            }
-            BlendPixel(dst, c.r * 255.0f, c.g * 255.0f, c.b * 255.0f, c.a);
+        Queue([&t, full, clip, sector, tint, sp, cx, cy](int y0, int y1) {
+            ForPixels(t, full, WithinRows(clip, y0, y1), [&](int x, int y, uint32_t& dst) {
+                float ang = std::atan2(cy - (static_cast<float>(y) + 0.5f),
+                                       static_cast<float>(x) + 0.5f - cx) *
+                            Mathf::Rad2Deg;
+                float rel = sector.sweepDegrees >= 0
+                                ? Mathf::Repeat(ang - sector.startDegrees, 360.0f)
+                                : Mathf::Repeat(sector.startDegrees - ang, 360.0f);
+                if (rel > std::fabs(sector.sweepDegrees)) return;
+                Color c = tint;
+                if (sp) {
+                    Color s = Sample(
+                        *sp->texture,
+                        (static_cast<float>(x) + 0.5f - full.x) / full.w * sp->texture->Width(),
+                        (static_cast<float>(y) + 0.5f - full.y) / full.h * sp->texture->Height());
+                    c = {s.r * tint.r, s.g * tint.g, s.b * tint.b, s.a * tint.a};
+                }
+                BlendPixel(dst, c.r * 255.0f, c.g * 255.0f, c.b * 255.0f, c.a);
+            });
         });
         return;
     }
-    Box d = ToSurface(image.type == ui::ImageType::Filled ? image.FilledScreenRect() : item.screenRect, t.Height());
+    Box d =
+        ToSurface(image.type == ui::ImageType::Filled ? image.FilledScreenRect() : item.screenRect,
+                  t.Height());
     if (!sp) {
         FillBox(t, d, tint, clip);
         return;
     }
-    if (image.type == ui::ImageType::Sliced && (sp->border[0] || sp->border[1] || sp->border[2] || sp->border[3])) {
+    if (image.type == ui::ImageType::Sliced &&
+        (sp->border[0] || sp->border[1] || sp->border[2] || sp->border[3])) {
         DrawSliced(t, *sp, d, tint, item.scale, clip);
         return;
     }
     // A straight fill shows the matching part of the sprite rather than squeezing all of it.
-    float sw = static_cast<float>(sp->texture->Width()), sh = static_cast<float>(sp->texture->Height());
+    float sw = static_cast<float>(sp->texture->Width()),
+          sh = static_cast<float>(sp->texture->Height());
     Box s{0, 0, sw, sh};
     if (full.w > 0 && full.h > 0) {
         s.x = (d.x - full.x) / full.w * sw;
@@ -301,8 +413,8 @@ void DrawImage(RenderTexture& t, const ui::DrawItem& item) {
 
 // [SECTION] texts
 
-void DrawRun(RenderTexture& t, const std::string& font, int px, std::string_view text, float x, float top,
-             Color c, const Clip& clip, float& advance) {
+void DrawRun(RenderTexture& t, const std::string& font, int px, std::string_view text, float x,
+             float top, Color c, const Clip& clip, float& advance) {
     const RenderTexture* pic = TextPicture(font, px, text);
     advance = 0;
     if (!pic) return;
@@ -317,7 +429,8 @@ void DrawText(RenderTexture& t, const ui::DrawItem& item) {
     if (text.text.empty()) return;
     Clip clip = ClipOf(t, &item);
     float groupAlpha = text.color.a > 1e-4f ? item.color.a / text.color.a : 0.0f;
-    int px = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * item.scale.y)));
+    int px = std::max(
+        1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * item.scale.y)));
     const std::string& font = text.FontName();
     ui::TextLayout layout = text.Layout();
     Box r = ToSurface(item.screenRect, t.Height());
@@ -353,7 +466,10 @@ void DrawWorldTexts(RenderTexture& t, const Camera& cam) {
         int col = static_cast<int>(wt->alignment) % 3, row = static_cast<int>(wt->alignment) / 3;
         float x = static_cast<float>(s.x) - width * 0.5f * static_cast<float>(col);
         // Upper anchors hang below the point, lower ones stand above it.
-        float top = static_cast<float>(t.Height()) - s.y - (row == 0 ? 0.0f : row == 1 ? height * 0.5f : height);
+        float top = static_cast<float>(t.Height()) - s.y -
+                    (row == 0   ? 0.0f
+                     : row == 1 ? height * 0.5f
+                                : height);
         for (size_t i = 0; i < runs.size(); ++i) {
             float adv = 0;
             // A dark copy one pixel down keeps labels readable on any floor.
@@ -368,27 +484,42 @@ void DrawWorldTexts(RenderTexture& t, const Camera& cam) {
 }  // namespace
 
 void UiPainter::Paint(RenderTexture& target, const Camera* worldCamera) {
-    if (worldCamera && Engine::TryGet()) DrawWorldTexts(target, *worldCamera);
-    static std::vector<ui::DrawItem> items;
-    ui::CollectDrawList(items);
-    for (const ui::DrawItem& item : items) {
-        if (item.image) {
-            DrawImage(target, item);
-        } else if (item.text) {
-            DrawText(target, item);
+    static std::vector<PixelWork> queue;
+    queue.clear();
+    {
+        struct Queueing {
+            Queueing() { g_queue = &queue; }
+            ~Queueing() { g_queue = nullptr; }
+        } queueing;
+        if (worldCamera && Engine::TryGet()) DrawWorldTexts(target, *worldCamera);
+        static std::vector<ui::DrawItem> items;
+        ui::CollectDrawList(items);
+        for (const ui::DrawItem& item : items) {
+            if (item.image) {
+                DrawImage(target, item);
+            } else if (item.text) {
+                DrawText(target, item);
+            }
         }
     }
+    // Text pictures stay in the cache until it is pruned, after the work that reads them.
+    detail::ForBands(target.Height(), [&](int y0, int y1) {
+        for (const PixelWork& work : queue) work(y0, y1);
+    });
+    queue.clear();
     PruneTextCache();
 }
 
-void UiPainter::RenderedSize(const std::string& font, int pixelSize, std::string_view utf8, int& width,
-                             int& height) {
+void UiPainter::RenderedSize(const std::string& font, int pixelSize, std::string_view utf8,
+                             int& width, int& height) {
     const RenderTexture* pic = TextPicture(font, pixelSize, utf8);
     width = pic ? pic->Width() : 0;
     height = pic ? pic->Height() : 0;
 }
 
-size_t UiPainter::CachedTexts() { return TextCache().size(); }
+size_t UiPainter::CachedTexts() {
+    return TextCache().size();
+}
 
 void UiPainter::Shutdown() {
     TextCache().clear();

@@ -24,13 +24,15 @@ WindowSettings WindowSettings::FromContent() {
     auto size = [&](const char* field, int& out) {
         if (!w.contains(field)) return;
         if (!w[field].is_number_integer() || w[field].get<int>() < 64 || w[field].get<int>() > 8192)
-            throw ContentError(file + ": window." + field + " must be a whole number from 64 to 8192");
+            throw ContentError(file + ": window." + field +
+                               " must be a whole number from 64 to 8192");
         out = w[field].get<int>();
     };
     size("width", s.width);
     size("height", s.height);
     if (w.contains("vsync")) {
-        if (!w["vsync"].is_boolean()) throw ContentError(file + ": window.vsync must be true or false");
+        if (!w["vsync"].is_boolean())
+            throw ContentError(file + ": window.vsync must be true or false");
         s.vsync = w["vsync"].get<bool>();
     }
     if (w.contains("title")) {
@@ -40,7 +42,9 @@ WindowSettings WindowSettings::FromContent() {
     return s;
 }
 
-Window* Window::Find() { return g_window; }
+Window* Window::Find() {
+    return g_window;
+}
 
 Window* Window::Install(Engine& engine, const WindowSettings& settings) {
     if (g_window) return g_window;
@@ -53,8 +57,9 @@ Window* Window::Install(Engine& engine, const WindowSettings& settings) {
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* w = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     settings.width, settings.height, flags);
+    SDL_Window* w =
+        SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         settings.width, settings.height, flags);
     if (!w) {
         Log::Warning(std::string("no window: ") + SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -106,7 +111,8 @@ void Window::UpdateScreenSize() {
 }
 
 void Window::SetFullscreen(bool on) {
-    if (SDL_SetWindowFullscreen(static_cast<SDL_Window*>(window_), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
+    if (SDL_SetWindowFullscreen(static_cast<SDL_Window*>(window_),
+                                on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
         fullscreen_ = on;
     UpdateScreenSize();
 }
@@ -187,7 +193,8 @@ void Window::OnRender() {
     auto* r = static_cast<SDL_Renderer*>(renderer_);
     if (!texture_ || textureW_ != w || textureH_ != h) {
         if (texture_) SDL_DestroyTexture(static_cast<SDL_Texture*>(texture_));
-        texture_ = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        texture_ =
+            SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
         textureW_ = w;
         textureH_ = h;
     }

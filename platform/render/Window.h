@@ -28,7 +28,8 @@ class Window final : public EngineSystem {
 public:
     // Opens the window and adds it to the engine. Null (with the reason logged) when no display
     // can be opened; the caller then runs headless.
-    static Window* Install(Engine& engine, const WindowSettings& settings = WindowSettings::FromContent());
+    static Window* Install(Engine& engine,
+                           const WindowSettings& settings = WindowSettings::FromContent());
     static Window* Find();
     ~Window() override;
 

@@ -1,8 +1,13 @@
 #pragma once
 // The triangle rasteriser behind SceneRenderer: view-space triangles in, clipped at the near
-// plane, projected, filled with a per-pixel depth test. Internal to platform/render.
+// plane, projected and recorded; Flush then fills them with a per-pixel depth test, in the
+// order drawn, over horizontal bands of the picture at once. Each pixel sees the same triangles
+// in the same order whatever the number of bands, so the picture does not depend on it.
+// Internal to platform/render.
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 #include "platform/core/Math.h"
 
@@ -22,7 +27,7 @@ struct Mat3 {
 
 // Colour channels in 0..255 so the pixel loop packs without scaling.
 struct ViewVertex {
-    Vector3 p;      // view space: x right, y up, z forward
+    Vector3 p;  // view space: x right, y up, z forward
     float r = 0, g = 0, b = 0, a = 255;
     Vector3 local;  // object space, for the dissolve pattern
 };
@@ -37,6 +42,36 @@ struct DrawMode {
     float dissolve = 0;
     float edgeR = 255, edgeG = 140, edgeB = 40;
     float noiseScale = 3.0f;
+    bool operator==(const DrawMode&) const = default;
+};
+
+// A projected vertex; colour and the pattern position are divided by view depth so they
+// interpolate correctly in perspective.
+struct ScreenVertex {
+    double x, y;
+    float iz;
+    float r, g, b, a;
+    float lx, ly, lz;
+};
+
+// A triangle waiting to be filled: vertices wound one way, its pixel box inside the picture.
+struct RasterTriangle {
+    uint32_t v[3];
+    uint32_t mode;
+    int minX, maxX, minY, maxY;
+};
+
+// What a render has drawn so far. Kept between renders so its storage is reused.
+struct RasterBatch {
+    std::vector<ScreenVertex> vertices;
+    std::vector<RasterTriangle> triangles;
+    std::vector<DrawMode> modes;
+    std::vector<uint32_t> remap;  // mesh vertex to projected vertex, for DrawIndexed
+    void Clear() {
+        vertices.clear();
+        triangles.clear();
+        modes.clear();
+    }
 };
 
 struct RasterTarget {
@@ -46,10 +81,29 @@ struct RasterTarget {
     float fx = 1, fy = 1, cx = 0, cy = 0;
     float nearPlane = 0.1f;
     int64_t* triangleCounter = nullptr;
+    // Where triangles are recorded until Flush; with none each is filled as it is drawn.
+    RasterBatch* batch = nullptr;
 };
 
 void DrawTriangle(const RasterTarget& t, const ViewVertex& a, const ViewVertex& b,
                   const ViewVertex& c, const DrawMode& mode);
+// Index triples into `vertices`; faces turned away from the eye at the origin are skipped.
+// Vertices shared by triangles are projected once.
+void DrawIndexed(const RasterTarget& t, const ViewVertex* vertices, size_t vertexCount,
+                 const uint32_t* indices, size_t indexCount, const DrawMode& mode);
+// Fills everything recorded in the target's batch, then empties it.
+void Flush(const RasterTarget& t);
+// The same for several batches, one after the other in this order.
+void Flush(const RasterTarget& t, RasterBatch* const* batches, size_t count);
+// Runs job(i) for every i in [0, jobs), several at once; returns when all are done.
+void ForEachJob(int jobs, const std::function<void(int)>& job);
+
+// Runs fn(y0, y1) over bands of rows [y0, y1) covering [0, height), several at once. fn must
+// touch only its own rows.
+void ForBands(int height, const std::function<void(int, int)>& fn);
+// Threads that fill bands (1: all on the calling thread). Starts at the processor count, at most 8.
+int RasterThreads();
+void SetRasterThreads(int threads);
 
 // Smooth 3D value noise in [0, 1].
 float ValueNoise(Vector3 p);

@@ -2,10 +2,13 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/animation/LineRenderer.h"
 #include "platform/core/Resources.h"
@@ -18,6 +21,7 @@
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/Sprites.h"
 #include "platform/render/UiPainter.h"
+#include "platform/render/detail/Raster.h"
 #include "platform/scene/GameObject.h"
 #include "platform/testing/EngineFixture.h"
 #include "platform/ui/Elements.h"
@@ -70,7 +74,8 @@ protected:
     }
     void Render() { FrameRenderer::RenderFrame(screen); }
     static bool Near(Color a, Color b, float tol = 0.04f) {
-        return std::fabs(a.r - b.r) < tol && std::fabs(a.g - b.g) < tol && std::fabs(a.b - b.b) < tol;
+        return std::fabs(a.r - b.r) < tol && std::fabs(a.g - b.g) < tol &&
+               std::fabs(a.b - b.b) < tol;
     }
     Camera* camera = nullptr;
     RenderTexture screen;
@@ -211,6 +216,104 @@ TEST_F(RenderTest, LinesAreDrawnOverTheScene) {
     EXPECT_TRUE(Near(At({1, 1, 0}), kBackground));
 }
 
+TEST_F(RenderTest, PictureIsTheSameWhateverTheNumberOfBands) {
+    // Crossing, see-through, dissolving and clipped surfaces, a line and a sky: every band must
+    // fill the same pixels in the same order as one pass over the whole picture.
+    camera->clearFlags = CameraClearFlags::Sky;
+    RenderSettings::fog = true;
+    Box({0, 0, 0}, {6, 2, 0.1f}, {0.8f, 0.1f, 0.1f, 1}, {0, 40, 0});
+    Box({0, 0, 0}, {6, 2, 0.1f}, {0.1f, 0.8f, 0.1f, 1}, {0, -40, 0});
+    Box({1, 1, -2}, {2, 2, 2}, {0.2f, 0.3f, 0.9f, 0.5f}, {10, 20, 30});
+    Box({-2, -1, 1}, {2, 3, 2}, {0.9f, 0.9f, 0.2f, 1}).GetMaterial().SetFloat("_Dissolve", 0.4f);
+    Box({0, -1, -9.5f}, {4, 1, 2}, {0.5f, 0.5f, 0.5f, 1});  // through the near plane
+    GameObject& sphere = GameObject::Create("Ball");
+    sphere.GetTransform().SetPosition({2.5f, -1.5f, 0});
+    auto& ball = sphere.AddComponent<MeshRenderer>();
+    ball.primitive = PrimitiveType::Sphere;
+    ball.SetMaterial(std::make_shared<Material>(Color::White()));
+    auto& line = GameObject::Create("Aim").AddComponent<LineRenderer>();
+    line.SetPositions({{-3, 2, 0}, {3, -2, 0}});
+    line.startWidth = line.endWidth = 0.3f;
+    line.startColor = line.endColor = {1, 1, 0, 0.6f};
+    const int before = detail::RasterThreads();
+    detail::SetRasterThreads(1);
+    Render();
+    const std::vector<uint32_t> one(screen.Pixels(), screen.Pixels() + 320 * 240);
+    for (int threads : {2, 4, 7}) {
+        detail::SetRasterThreads(threads);
+        Render();
+        int differ = 0;
+        for (size_t i = 0; i < one.size(); ++i) differ += screen.Pixels()[i] != one[i];
+        EXPECT_EQ(differ, 0) << threads << " threads";
+    }
+    detail::SetRasterThreads(before);
+    // The ball and the line are there.
+    EXPECT_GT(At({2.5f, -1.5f, -0.5f}).b, 0.5f);
+    EXPECT_GT(At({-2.25f, 1.5f, 0}).r, 0.5f);
+}
+
+TEST_F(RenderTest, ManySeeThroughObjectsBlendBackToFront) {
+    // More objects than are recorded together: the nearest, red, must still be blended last.
+    for (int i = 0; i < 80; ++i) {
+        bool nearest = i == 0;
+        Box({0, 0, static_cast<float>(i) * 0.1f}, {2, 2, 0.05f},
+            nearest ? Color{1, 0, 0, 0.6f} : Color{0.2f, 0.8f, 0.2f, 0.5f});
+    }
+    Render();
+    Color c = At({0, 0, -0.03f});
+    EXPECT_GT(c.r, 0.55f);
+    EXPECT_LT(c.g, 0.45f);
+}
+
+TEST(RasterJobs, EveryJobRunsOnceAndAFailureReachesTheCaller) {
+    const int before = detail::RasterThreads();
+    for (int threads : {1, 4}) {
+        detail::SetRasterThreads(threads);
+        std::vector<std::atomic<int>> runs(64);
+        detail::ForEachJob(64, [&](int i) {
+            // Jobs that start jobs of their own run those where they are.
+            detail::ForEachJob(2, [&](int) { runs[static_cast<size_t>(i)].fetch_add(1); });
+        });
+        for (const auto& r : runs) EXPECT_EQ(r.load(), 2) << threads << " threads";
+        EXPECT_THROW(detail::ForEachJob(64,
+                                        [](int i) {
+                                            if (i == 5) throw std::runtime_error("job failed");
+                                        }),
+                     std::runtime_error);
+        std::atomic<int> after{0};
+        detail::ForEachJob(10, [&](int) { after.fetch_add(1); });
+        EXPECT_EQ(after.load(), 10);
+    }
+    detail::SetRasterThreads(before);
+}
+
+TEST(PrimitiveDetail, SmallRoundShapesUseFewerTrianglesOnTheSameSurface) {
+    for (PrimitiveType type : {PrimitiveType::Sphere, PrimitiveType::Capsule}) {
+        const Mesh& full = *Mesh::Primitive(type);
+        EXPECT_EQ(&Mesh::PrimitiveForSize(type, 500), &full);
+        int previous = full.TriangleCount();
+        for (float px : {12.0f, 4.0f, 2.0f, 0.5f}) {
+            const Mesh& m = Mesh::PrimitiveForSize(type, px);
+            EXPECT_LE(m.TriangleCount(), previous) << px;
+            EXPECT_GT(m.TriangleCount(), 0);
+            EXPECT_FLOAT_EQ(m.BoundingRadius(), full.BoundingRadius());
+            previous = m.TriangleCount();
+            // Every vertex lies on the shape: the sphere (about the capsule's two centres) of
+            // radius 0.5, with its normal pointing straight out.
+            for (size_t i = 0; i < m.positions.size(); ++i) {
+                Vector3 p = m.positions[i];
+                float c = type == PrimitiveType::Sphere ? 0.0f : (p.y > 0 ? 0.5f : -0.5f);
+                Vector3 off{p.x, p.y - c, p.z};
+                EXPECT_NEAR(off.Magnitude(), 0.5f, 1e-4f);
+                EXPECT_NEAR(Vector3::Dot(off.Normalized(), m.normals[i]), 1.0f, 1e-3f);
+            }
+        }
+        EXPECT_LT(Mesh::PrimitiveForSize(type, 0.5f).TriangleCount(), full.TriangleCount() / 3);
+    }
+    EXPECT_EQ(&Mesh::PrimitiveForSize(PrimitiveType::Box, 1),
+              Mesh::Primitive(PrimitiveType::Box).get());
+}
+
 TEST_F(RenderTest, ScreenshotWritesAPngOfTheScreenSize) {
     Box({0, 0, 0}, {2, 2, 2}, Color::Red());
     auto path = std::filesystem::temp_directory_path() / "sf_render_shot_test.png";
@@ -268,16 +371,21 @@ TEST_F(UiPaintTest, FilledImagesShowOnlyTheirFilledPart) {
         img.fillOrigin = 0;
         img.SetFillAmount(c.amount);
         Render();
-        EXPECT_TRUE(Near(screen.ReadPixel(static_cast<int>(c.inside.x), static_cast<int>(c.inside.y)), Color::White()))
+        EXPECT_TRUE(
+            Near(screen.ReadPixel(static_cast<int>(c.inside.x), static_cast<int>(c.inside.y)),
+                 Color::White()))
             << static_cast<int>(c.method);
-        EXPECT_TRUE(Near(screen.ReadPixel(static_cast<int>(c.outside.x), static_cast<int>(c.outside.y)), kBackground))
+        EXPECT_TRUE(
+            Near(screen.ReadPixel(static_cast<int>(c.outside.x), static_cast<int>(c.outside.y)),
+                 kBackground))
             << static_cast<int>(c.method);
         DestroyImmediate(img.GetGameObject());
     }
 }
 
 TEST_F(UiPaintTest, NineSliceKeepsRoundCornersAtAnySize) {
-    Json table = Json::parse(R"({"sprites": {"Round": {"generate": "roundedRect", "width": 40, "height": 40,
+    Json table =
+        Json::parse(R"({"sprites": {"Round": {"generate": "roundedRect", "width": 40, "height": 40,
                                   "radius": 16, "border": [16, 16, 16, 16]}}})");
     Sprites::Load(table, "test.json");
     ui::Image& img = Element({20, 20, 280, 120}, Color::Blue(), "Round");
@@ -343,7 +451,8 @@ TEST(RenderContent, BadDataNamesTheFileAndTheField) {
         {R"({"lighting": {"ambientSky": "blue"}})", "lighting.ambientSky", false},
         {R"({"lighting": {"fogEnd": "far"}})", "lighting.fogEnd", false},
         {R"({"sprites": {"Panel": {"generate": "star"}}})", "sprite \"Panel\"", true},
-        {R"({"sprites": {"Panel": {"generate": "roundedRect", "border": [1, 2]}}})", "border", true},
+        {R"({"sprites": {"Panel": {"generate": "roundedRect", "border": [1, 2]}}})", "border",
+         true},
         {R"({"sprites": {"Icon": {"file": "no/such.png"}}})", "no/such.png", true},
     };
     for (const Case& c : cases) {
