@@ -74,6 +74,12 @@ public:
     FieldScope(ReadContext& ctx, std::string segment) : ctx_(ctx) {
         ctx_.fieldPath.push_back(std::move(segment));
     }
+    // The path segment of a list element, "[i]".
+    static std::string Index(size_t i) {
+        std::string s = "[";
+        s.append(std::to_string(i)).push_back(']');
+        return s;
+    }
     ~FieldScope() { ctx_.fieldPath.pop_back(); }
     FieldScope(const FieldScope&) = delete;
     FieldScope& operator=(const FieldScope&) = delete;
@@ -240,7 +246,7 @@ void ReadValue(const Json& j, M& v, ReadContext& ctx) {
         v.clear();
         v.resize(j.size());
         for (size_t i = 0; i < j.size(); ++i) {
-            FieldScope scope(ctx, "[" + std::to_string(i) + "]");
+            FieldScope scope(ctx, FieldScope::Index(i));
             ReadValue(j[i], v[i], ctx);
         }
     } else if constexpr (IsHandle<M>::value) {

@@ -201,7 +201,7 @@ void AddComponents(const Json& list, GameObject& g, TreeBuild& b) {
     FieldScope scope(ctx, "components");
     if (!list.is_array()) ctx.Fail("expected a list of components, got " + detail::Describe(list));
     for (size_t i = 0; i < list.size(); ++i) {
-        FieldScope item(ctx, "[" + std::to_string(i) + "]");
+        FieldScope item(ctx, FieldScope::Index(i));
         const Json& entry = list[i];
         if (!entry.is_object())
             ctx.Fail("expected {\"type\": ..., \"fields\": {...}}, got " + detail::Describe(entry));
