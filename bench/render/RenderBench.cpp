@@ -49,7 +49,11 @@ void BM_SoftwareFrame(benchmark::State& state) {
     for (auto _ : state) stats = engine::FrameRenderer::RenderFrame(frame);
     Report(state, stats);
 }
-BENCHMARK(BM_SoftwareFrame)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SoftwareFrame)
+    ->Args({540, 960})
+    ->Args({1080, 1920})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_SoftwareFrameOneThread(benchmark::State& state) {
     const int threads = engine::detail::RasterThreads();
@@ -57,7 +61,10 @@ void BM_SoftwareFrameOneThread(benchmark::State& state) {
     BM_SoftwareFrame(state);
     engine::detail::SetRasterThreads(threads);
 }
-BENCHMARK(BM_SoftwareFrameOneThread)->Args({540, 960})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SoftwareFrameOneThread)
+    ->Args({540, 960})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_GameAndRender(benchmark::State& state) {
     engine::Log::SetConsoleEnabled(false);
@@ -73,7 +80,7 @@ void BM_GameAndRender(benchmark::State& state) {
     }
     Report(state, stats);
 }
-BENCHMARK(BM_GameAndRender)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameAndRender)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_WindowedFrame(benchmark::State& state) {
     engine::Log::SetConsoleEnabled(false);
@@ -97,7 +104,7 @@ void BM_WindowedFrame(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.SetLabel(window->PresentDriver());
 }
-BENCHMARK(BM_WindowedFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowedFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -9,6 +9,10 @@
 #include <thread>
 #include <utility>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 namespace engine::detail {
 
 Mat3 Mat3::FromQuaternion(const Quaternion& q) {
@@ -340,7 +344,14 @@ int g_threads = 0;  // 0: not chosen yet
 
 int ThreadsWanted() {
     if (g_threads == 0) {
+        // The processors this process may run on, which a container or taskset can make fewer
+        // than the machine has.
         unsigned hw = std::thread::hardware_concurrency();
+#ifdef __linux__
+        cpu_set_t set;
+        if (sched_getaffinity(0, sizeof set, &set) == 0)
+            hw = static_cast<unsigned>(CPU_COUNT(&set));
+#endif
         g_threads = static_cast<int>(std::clamp(hw, 1u, 8u));
     }
     return g_threads;
