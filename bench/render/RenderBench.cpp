@@ -5,12 +5,15 @@
 //   BM_GameAndRender     a whole frame: simulation, then drawing
 //   BM_WindowedFrame     a whole frame presented through an SDL window (offscreen driver, or X11
 //                        under a display), i.e. the software picture uploaded to the SDL renderer
+// Each reports allocs_per_frame: heap allocations of the whole process per steady frame.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/demo/DemoRoom.h"
+#include "bench/AllocCounter.h"
 #include "platform/core/Log.h"
 #include "platform/input/Screen.h"
 #include "platform/render/FrameRenderer.h"
@@ -30,9 +33,28 @@ demo::DemoOptions Crowd() {
     return o;
 }
 
-void Report(benchmark::State& state, const engine::RenderStats& s) {
+// Counts the allocations of the frames the benchmark loop runs.
+class AllocsPerFrame {
+public:
+    AllocsPerFrame() : before_(bench::Allocations()) {}
+    void Report(benchmark::State& state) const {
+        const double frames =
+            static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+        state.counters["allocs_per_frame"] =
+            static_cast<double>(bench::Allocations() - before_) / frames;
+    }
+
+private:
+    long long before_;
+};
+
+void ReportFps(benchmark::State& state) {
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void Report(benchmark::State& state, const engine::RenderStats& s) {
+    ReportFps(state);
     state.counters["objects"] = s.objects;
     state.counters["triangles"] = static_cast<double>(s.triangles);
 }
@@ -45,8 +67,10 @@ void BM_SoftwareFrame(benchmark::State& state) {
     demo::BuildDemoRoom(eng, Crowd());
     eng.RunFrames(30);
     engine::RenderTexture frame(w, h);
-    engine::RenderStats stats;
+    engine::RenderStats stats = engine::FrameRenderer::RenderFrame(frame);  // warms the caches
+    AllocsPerFrame allocs;
     for (auto _ : state) stats = engine::FrameRenderer::RenderFrame(frame);
+    allocs.Report(state);
     Report(state, stats);
 }
 BENCHMARK(BM_SoftwareFrame)
@@ -73,11 +97,20 @@ void BM_GameAndRender(benchmark::State& state) {
     demo::BuildDemoRoom(eng, Crowd());
     eng.RunFrames(30);
     engine::RenderTexture frame(540, 960);
-    engine::RenderStats stats;
+    engine::RenderStats stats = engine::FrameRenderer::RenderFrame(frame);
+    // The simulation's own share is counted apart from the drawing's.
+    long long simulation = 0;
+    AllocsPerFrame allocs;
     for (auto _ : state) {
+        const long long before = bench::Allocations();
         eng.Frame(engine::Engine::HeadlessDelta);
+        simulation += bench::Allocations() - before;
         stats = engine::FrameRenderer::RenderFrame(frame);
     }
+    allocs.Report(state);
+    state.counters["sim_allocs_per_frame"] =
+        static_cast<double>(simulation) /
+        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     Report(state, stats);
 }
 BENCHMARK(BM_GameAndRender)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -99,9 +132,10 @@ void BM_WindowedFrame(benchmark::State& state) {
     }
     demo::BuildDemoRoom(eng, Crowd());
     eng.RunFrames(30);
+    AllocsPerFrame allocs;
     for (auto _ : state) eng.Frame(1.0f / 60.0f);
-    state.counters["fps"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    allocs.Report(state);
+    ReportFps(state);
     state.SetLabel(window->PresentDriver());
 }
 BENCHMARK(BM_WindowedFrame)->Unit(benchmark::kMillisecond)->UseRealTime();

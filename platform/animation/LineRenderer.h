@@ -1,16 +1,19 @@
 #pragma once
 // A polyline the renderer draws (aim lines, beams): points, width and colour from start to end.
+// The enabled lines are listed in creation order for the renderer.
 
 #include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/LiveList.h"
 
 namespace engine {
 
 class LineRenderer : public Component {
 public:
     const char* TypeName() const override { return "LineRenderer"; }
+    ~LineRenderer() override;
 
     float startWidth = 0.1f, endWidth = 0.1f;
     Color startColor = Color::White(), endColor = Color::White();
@@ -35,7 +38,15 @@ public:
     float WidthAt(float t) const { return Mathf::Lerp(startWidth, endWidth, t); }
     Color ColorAt(float t) const { return Color::Lerp(startColor, endColor, t); }
 
+    static const std::vector<LineRenderer*>& Live() { return live_.Items(); }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
+    static inline LiveList<LineRenderer, LiveOrder::Created> live_;
+    LiveList<LineRenderer, LiveOrder::Created>::Slot liveSlot_;
     std::vector<Vector3> positions_;
 };
 

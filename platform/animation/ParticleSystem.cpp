@@ -12,16 +12,22 @@ namespace {
 constexpr int MaxPool = 100000;
 }
 
+ParticleSystem::~ParticleSystem() {
+    live_.Remove(this, liveSlot_);
+}
+
 void ParticleSystem::Awake() {
     maxParticles = std::clamp(maxParticles, 0, MaxPool);
     particles_.reserve(static_cast<size_t>(maxParticles));
 }
 
 void ParticleSystem::OnEnable() {
+    live_.Add(this, liveSlot_);
     if (playOnAwake) PlaySelf();
 }
 
 void ParticleSystem::OnDisable() {
+    live_.Remove(this, liveSlot_);
     playing_ = emitting_ = false;
     particles_.clear();
 }

@@ -2,11 +2,13 @@
 // Particles as state the renderer draws: emission, lifetime and a simple ballistic motion in
 // world space. Draws go through engine::Random, so a seeded run makes the same particles.
 // The pool is sized by maxParticles when the system wakes; emission beyond it is dropped.
+// The enabled systems are listed in creation order for the renderer.
 
 #include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/scene/Behaviour.h"
+#include "platform/scene/LiveList.h"
 
 namespace engine {
 
@@ -26,6 +28,7 @@ enum class ParticleSystemStopBehavior { StopEmitting = 0, StopEmittingAndClear =
 class ParticleSystem : public Behaviour {
 public:
     const char* TypeName() const override { return "ParticleSystem"; }
+    ~ParticleSystem() override;
 
     // Authored.
     float duration = 1;  // seconds of one emission cycle
@@ -61,6 +64,8 @@ public:
     // Advances by dt (Update calls it with the frame's delta).
     void Simulate(float dt);
 
+    static const std::vector<ParticleSystem*>& Live() { return live_.Items(); }
+
 protected:
     void Awake() override;
     void OnEnable() override;
@@ -73,6 +78,9 @@ private:
     void ForEachChild(bool activeOnly, F&& f) const;
     void PlaySelf();
     void StartCycle();
+
+    static inline LiveList<ParticleSystem, LiveOrder::Created> live_;
+    LiveList<ParticleSystem, LiveOrder::Created>::Slot liveSlot_;
 
     std::vector<Particle> particles_;
     float cycleTime_ = 0;

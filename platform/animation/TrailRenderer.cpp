@@ -7,6 +7,19 @@
 
 namespace engine {
 
+TrailRenderer::~TrailRenderer() {
+    live_.Remove(this, liveSlot_);
+}
+
+void TrailRenderer::OnEnable() {
+    points_.clear();
+    live_.Add(this, liveSlot_);
+}
+
+void TrailRenderer::OnDisable() {
+    live_.Remove(this, liveSlot_);
+}
+
 Vector3 TrailRenderer::GetPosition(int index) const {
     return index >= 0 && index < PositionCount() ? points_[static_cast<size_t>(index)].position
                                                  : Vector3{};

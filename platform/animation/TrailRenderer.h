@@ -1,17 +1,20 @@
 #pragma once
 // A trail behind a moving object: its positions over the last `time` seconds of game time, for
 // the renderer to draw as a ribbon thinning from startWidth (newest) to endWidth (oldest).
+// The enabled trails are listed in creation order for the renderer.
 
 #include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/scene/Behaviour.h"
+#include "platform/scene/LiveList.h"
 
 namespace engine {
 
 class TrailRenderer : public Behaviour {
 public:
     const char* TypeName() const override { return "TrailRenderer"; }
+    ~TrailRenderer() override;
 
     float time = 5;  // seconds a point lives
     float startWidth = 1, endWidth = 0;
@@ -33,11 +36,16 @@ public:
     // Records the current position and drops expired points (LateUpdate calls it).
     void Sample();
 
+    static const std::vector<TrailRenderer*>& Live() { return live_.Items(); }
+
 protected:
-    void OnEnable() override { points_.clear(); }
+    void OnEnable() override;
+    void OnDisable() override;
     void LateUpdate() override { Sample(); }
 
 private:
+    static inline LiveList<TrailRenderer, LiveOrder::Created> live_;
+    LiveList<TrailRenderer, LiveOrder::Created>::Slot liveSlot_;
     std::vector<Point> points_;
 };
 

@@ -1,7 +1,6 @@
 #include "platform/audio/AudioSource.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Time.h"
@@ -10,25 +9,17 @@
 
 namespace engine {
 
-namespace {
-std::vector<AudioListener*>& Listeners() {
-    static std::vector<AudioListener*> live;
-    return live;
-}
-}  // namespace
-
 AudioListener::~AudioListener() {
-    std::erase(Listeners(), this);
+    live_.Remove(this, liveSlot_);
 }
 void AudioListener::OnEnable() {
-    if (std::find(Listeners().begin(), Listeners().end(), this) == Listeners().end())
-        Listeners().push_back(this);
+    live_.Add(this, liveSlot_);
 }
 void AudioListener::OnDisable() {
-    std::erase(Listeners(), this);
+    live_.Remove(this, liveSlot_);
 }
 AudioListener* AudioListener::Main() {
-    return Listeners().empty() ? nullptr : Listeners().front();
+    return live_.First();
 }
 
 AudioSource::~AudioSource() {

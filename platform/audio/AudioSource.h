@@ -8,6 +8,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/scene/Behaviour.h"
+#include "platform/scene/LiveList.h"
 
 namespace engine {
 
@@ -70,6 +71,10 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    static inline LiveList<AudioListener> live_;
+    LiveList<AudioListener>::Slot liveSlot_;
 };
 
 }  // namespace engine

@@ -1,6 +1,5 @@
 #include "platform/render/Camera.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "platform/input/Screen.h"
@@ -10,22 +9,15 @@
 namespace engine {
 
 Camera::~Camera() {
-    Unlist();
+    live_.Remove(this, liveSlot_);
 }
 
 void Camera::OnEnable() {
-    if (!listed_) live_.push_back(this);
-    listed_ = true;
+    live_.Add(this, liveSlot_);
 }
 
 void Camera::OnDisable() {
-    Unlist();
-}
-
-void Camera::Unlist() {
-    if (!listed_) return;
-    live_.erase(std::find(live_.begin(), live_.end(), this));
-    listed_ = false;
+    live_.Remove(this, liveSlot_);
 }
 
 int Camera::PixelWidth() const {
@@ -59,7 +51,7 @@ Ray Camera::ScreenPointToRay(Vector2 screen) const {
 
 Camera* Camera::Main() {
     Camera* first = nullptr;
-    for (Camera* c : live_) {
+    for (Camera* c : live_.Items()) {
         if (c->targetTexture) continue;
         if (c->GetGameObject().Tag() == "MainCamera") return c;
         if (!first) first = c;

@@ -9,6 +9,7 @@
 #include "platform/core/Math.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/LiveList.h"
 
 namespace engine {
 
@@ -48,7 +49,7 @@ public:
     Ray ScreenPointToRay(Vector2 screen) const;
 
     static Camera* Main();
-    static const std::vector<Camera*>& Live() { return live_; }
+    static const std::vector<Camera*>& Live() { return live_.Items(); }
     static void Register();
 
 protected:
@@ -56,9 +57,8 @@ protected:
     void OnDisable() override;
 
 private:
-    void Unlist();
-    static inline std::vector<Camera*> live_;
-    bool listed_ = false;
+    static inline LiveList<Camera> live_;
+    LiveList<Camera>::Slot liveSlot_;
 };
 
 }  // namespace engine

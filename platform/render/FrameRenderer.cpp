@@ -75,8 +75,11 @@ RenderStats FrameRenderer::RenderFrame(RenderTexture& screen) {
     targets.clear();
     for (Camera* c : Camera::Live())
         if (c->targetTexture) targets.push_back(c);
-    std::stable_sort(targets.begin(), targets.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // By depth, equal depths in list order: an insertion sort, as a stable sort would need
+    // scratch memory and there are only a few of them.
+    for (size_t i = 1; i < targets.size(); ++i)
+        for (size_t j = i; j > 0 && targets[j]->depth < targets[j - 1]->depth; --j)
+            std::swap(targets[j], targets[j - 1]);
     RenderStats total;
     for (Camera* c : targets) {
         RenderStats s = SceneRenderer::Render(*c, *c->targetTexture);

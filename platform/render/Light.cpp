@@ -1,28 +1,19 @@
 #include "platform/render/Light.h"
 
-#include <algorithm>
-
 #include "platform/templates/Registry.h"
 
 namespace engine {
 
 Light::~Light() {
-    Unlist();
+    live_.Remove(this, liveSlot_);
 }
 
 void Light::OnEnable() {
-    if (!listed_) live_.push_back(this);
-    listed_ = true;
+    live_.Add(this, liveSlot_);
 }
 
 void Light::OnDisable() {
-    Unlist();
-}
-
-void Light::Unlist() {
-    if (!listed_) return;
-    live_.erase(std::find(live_.begin(), live_.end(), this));
-    listed_ = false;
+    live_.Remove(this, liveSlot_);
 }
 
 void Light::Register() {

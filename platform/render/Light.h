@@ -2,10 +2,9 @@
 // The scene's sun: a directional light shining along its transform's forward. The first enabled
 // light is used; with none the renderer lights from RenderSettings' default direction.
 
-#include <vector>
-
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/LiveList.h"
 
 namespace engine {
 
@@ -16,7 +15,7 @@ public:
     Color color{1.0f, 0.96f, 0.88f, 1};
     float intensity = 1;
 
-    static Light* Main() { return live_.empty() ? nullptr : live_.front(); }
+    static Light* Main() { return live_.First(); }
     static void Register();
 
 protected:
@@ -24,9 +23,8 @@ protected:
     void OnDisable() override;
 
 private:
-    void Unlist();
-    static inline std::vector<Light*> live_;
-    bool listed_ = false;
+    static inline LiveList<Light> live_;
+    LiveList<Light>::Slot liveSlot_;
 };
 
 }  // namespace engine

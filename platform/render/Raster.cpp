@@ -383,7 +383,7 @@ public:
     // Runs job(i) for every i in [0, jobs); returns when all have finished. A job that throws
     // stops the rest from starting and its error is thrown here. Jobs that run jobs of their own
     // run those on their own thread.
-    void Run(int jobs, const std::function<void(int)>& job) {
+    void Run(int jobs, FunctionRef<void(int)> job) {
         int helpers = std::min(ThreadsWanted(), jobs) - 1;
         if (helpers <= 0 || insideJob_) {
             for (int i = 0; i < jobs; ++i) job(i);
@@ -410,7 +410,7 @@ public:
     }
 
 private:
-    void Take(const std::function<void(int)>& job, int jobs) {
+    void Take(FunctionRef<void(int)> job, int jobs) {
         insideJob_ = true;
         try {
             for (int i = next_.fetch_add(1); i < jobs; i = next_.fetch_add(1)) job(i);
@@ -423,7 +423,7 @@ private:
     }
     void Loop(uint64_t seen) {
         for (;;) {
-            const std::function<void(int)>* job = nullptr;
+            const FunctionRef<void(int)>* job = nullptr;
             int jobs = 0;
             {
                 std::unique_lock<std::mutex> lock(mutex_);
@@ -445,7 +445,7 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_, done_;
     std::vector<std::thread> threads_;
-    const std::function<void(int)>* job_ = nullptr;
+    const FunctionRef<void(int)>* job_ = nullptr;
     int jobs_ = 0;
     std::atomic<int> next_{0};
     int busy_ = 0;
@@ -580,11 +580,11 @@ void Flush(const RasterTarget& t) {
     if (t.batch) Flush(t, &t.batch, 1);
 }
 
-void ForEachJob(int jobs, const std::function<void(int)>& job) {
+void ForEachJob(int jobs, FunctionRef<void(int)> job) {
     Workers::Get().Run(jobs, job);
 }
 
-void ForBands(int height, const std::function<void(int, int)>& fn) {
+void ForBands(int height, FunctionRef<void(int, int)> fn) {
     const Bands bands = BandsFor(height);
     if (bands.count == 1) {
         fn(0, height);

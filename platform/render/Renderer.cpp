@@ -3,7 +3,7 @@
 namespace engine {
 
 Renderer::~Renderer() {
-    Unlist();
+    live_.Remove(this, liveSlot_);
 }
 
 Material& Renderer::GetMaterial() {
@@ -17,22 +17,11 @@ Material& Renderer::GetMaterial() {
 }
 
 void Renderer::OnEnable() {
-    if (liveIndex_ != SIZE_MAX) return;
-    liveIndex_ = live_.size();
-    live_.push_back(this);
+    live_.Add(this, liveSlot_);
 }
 
 void Renderer::OnDisable() {
-    Unlist();
-}
-
-void Renderer::Unlist() {
-    if (liveIndex_ == SIZE_MAX) return;
-    Renderer* last = live_.back();
-    live_[liveIndex_] = last;
-    last->liveIndex_ = liveIndex_;
-    live_.pop_back();
-    liveIndex_ = SIZE_MAX;
+    live_.Remove(this, liveSlot_);
 }
 
 }  // namespace engine

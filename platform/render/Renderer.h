@@ -7,6 +7,7 @@
 
 #include "platform/render/Material.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/LiveList.h"
 
 namespace engine {
 
@@ -27,7 +28,7 @@ public:
     }
     const Material* DrawMaterial() const { return sharedMaterial.get(); }
 
-    static const std::vector<Renderer*>& Live() { return live_; }
+    static const std::vector<Renderer*>& Live() { return live_.Items(); }
 
 protected:
     Renderer() = default;
@@ -35,9 +36,8 @@ protected:
     void OnDisable() override;
 
 private:
-    void Unlist();
-    static inline std::vector<Renderer*> live_;
-    size_t liveIndex_ = SIZE_MAX;
+    static inline LiveList<Renderer, LiveOrder::Any> live_;
+    LiveList<Renderer, LiveOrder::Any>::Slot liveSlot_;
     bool instanced_ = false;
 };
 

@@ -85,6 +85,7 @@ struct Placed {
     Quaternion rotation;
     Vector3 scale;
     float viewZ;
+    uint32_t order;  // place in the list before sorting, to keep equal depths in that order
 };
 
 void DrawMesh(const Frame& f, const Placed& p, const Material& m,
@@ -206,7 +207,7 @@ void DrawParticles(const Frame& f, const Camera& cam) {
         }
         init = true;
     }
-    for (ParticleSystem* ps : FindObjectsOfType<ParticleSystem>()) {
+    for (const ParticleSystem* ps : ParticleSystem::Live()) {
         if (!LayerVisible(cam, ps->GetGameObject())) continue;
         for (const Particle& p : ps->Particles()) {
             Vector3 c = f.ToView(p.position);
@@ -250,12 +251,26 @@ struct Recording {
 template <class Draw>
 void RecordInRuns(const Frame& f, size_t count, size_t perRun, Recording& rec, const Draw& draw) {
     static std::vector<std::unique_ptr<Run>> runs;
+    // Which items a run gets changes from frame to frame, so every run makes room for the most
+    // any run has held: the batches stop growing soon, and a steady frame allocates nothing.
+    struct Room {
+        size_t vertices = 0, triangles = 0, modes = 0, remap = 0, scratch = 0, points = 0;
+    };
+    static Room most;
     const size_t jobs = (count + perRun - 1) / perRun, first = rec.runsUsed;
     rec.runsUsed += jobs;
     while (runs.size() < rec.runsUsed) runs.push_back(std::make_unique<Run>());
     detail::ForEachJob(static_cast<int>(jobs), [&](int job) {
         Run& run = *runs[first + static_cast<size_t>(job)];
         run.batch.Clear();
+        run.batch.vertices.reserve(most.vertices);
+        run.batch.triangles.reserve(most.triangles);
+        run.batch.modes.reserve(most.modes);
+        run.batch.remap.reserve(most.remap);
+        run.scratch.reserve(most.scratch);
+        run.pts.reserve(most.points);
+        run.widths.reserve(most.points);
+        run.colors.reserve(most.points);
         run.triangles = 0;
         Frame local = f;
         local.target.batch = &run.batch;
@@ -263,9 +278,20 @@ void RecordInRuns(const Frame& f, size_t count, size_t perRun, Recording& rec, c
         const size_t from = static_cast<size_t>(job) * perRun, to = std::min(count, from + perRun);
         for (size_t i = from; i < to; ++i) draw(local, i, run);
     });
+    // Half as much again as seen, so a crowd that varies does not keep raising the mark.
+    auto grow = [](size_t& room, size_t n) {
+        if (n > room) room = n + n / 2;
+    };
     for (size_t i = first; i < rec.runsUsed; ++i) {
+        const Run& run = *runs[i];
         rec.batches.push_back(&runs[i]->batch);
-        rec.triangles += runs[i]->triangles;
+        rec.triangles += run.triangles;
+        grow(most.vertices, run.batch.vertices.size());
+        grow(most.triangles, run.batch.triangles.size());
+        grow(most.modes, run.batch.modes.size());
+        grow(most.remap, run.batch.remap.size());
+        grow(most.scratch, run.scratch.size());
+        grow(most.points, run.pts.size());
     }
 }
 
@@ -290,7 +316,7 @@ DrawMode RibbonMode() {
 void DrawTrails(const Frame& f, const Camera& cam, Recording& rec) {
     static std::vector<const TrailRenderer*> trails;
     trails.clear();
-    for (TrailRenderer* tr : FindObjectsOfType<TrailRenderer>())
+    for (const TrailRenderer* tr : TrailRenderer::Live())
         if (LayerVisible(cam, tr->GetGameObject()) && tr->PositionCount() >= 2)
             trails.push_back(tr);
     const double now = Time::GameTime();
@@ -316,7 +342,7 @@ void DrawLines(const Frame& f, const Camera& cam) {
     static std::vector<Vector3> pts;
     static std::vector<float> widths;
     static std::vector<Color> colors;
-    for (LineRenderer* lr : FindObjectsOfType<LineRenderer>()) {
+    for (const LineRenderer* lr : LineRenderer::Live()) {
         if (!LayerVisible(cam, lr->GetGameObject()) || lr->PositionCount() < 2) continue;
         pts.clear();
         widths.clear();
@@ -425,7 +451,7 @@ RenderStats SceneRenderer::Render(const Camera& cam, RenderTexture& target) {
         if (m.Alpha() <= 0.002f && !m.additive) continue;
         if (m.dissolve >= 1.0f) continue;
         const Transform& t = go.GetTransform();
-        Placed p{r, &mr->DrawMesh(), t.Position(), t.Rotation(), t.LossyScale(), 0};
+        Placed p{r, &mr->DrawMesh(), t.Position(), t.Rotation(), t.LossyScale(), 0, 0};
         float scale = std::max({std::fabs(p.scale.x), std::fabs(p.scale.y), std::fabs(p.scale.z)});
         Vector3 c = f.ToView(p.position);
         if (r->shadowRadius > 0 &&
@@ -440,11 +466,17 @@ RenderStats SceneRenderer::Render(const Camera& cam, RenderTexture& target) {
             p.mesh = &Mesh::PrimitiveForSize(mr->primitive, radius * f.target.fy / c.z);
         ++stats.objects;
         p.viewZ = c.z;
-        (m.IsTransparent() ? transparent : opaque).push_back(p);
+        std::vector<Placed>& list = m.IsTransparent() ? transparent : opaque;
+        p.order = static_cast<uint32_t>(list.size());
+        list.push_back(p);
     }
     // Nearest first, so the depth test turns away most of what is hidden before it is shaded.
-    std::stable_sort(opaque.begin(), opaque.end(),
-                     [](const Placed& a, const Placed& b) { return a.viewZ < b.viewZ; });
+    // Ties keep their order, as a stable sort would, without its scratch allocation.
+    std::sort(opaque.begin(), opaque.end(), [](const Placed& a, const Placed& b) {
+        if (a.viewZ < b.viewZ) return true;
+        if (b.viewZ < a.viewZ) return false;
+        return a.order < b.order;
+    });
     DrawObjects(f, opaque, rec);
     for (size_t i = 0; i < shadows.size(); ++i) DrawShadow(f, shadows[i], shadowRadii[i]);
     rec.batches.push_back(&shadowBatch);

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <limits>
 #include <map>
 #include <unordered_map>
@@ -45,8 +44,41 @@ std::map<FontKey, TTF_Font*>& FontTable() {
     return fonts;
 }
 
+// Texts are looked up by views, so a draw of a cached text builds no key string.
+struct TextKeyView {
+    std::string_view font;
+    int size;
+    std::string_view text;
+    bool operator==(const TextKeyView&) const = default;
+};
+struct TextKey {
+    std::string font;
+    int size;
+    std::string text;
+    TextKeyView View() const { return {font, size, text}; }
+};
+struct TextKeyHash {
+    using is_transparent = void;
+    size_t operator()(const TextKeyView& k) const {
+        const size_t f = std::hash<std::string_view>{}(k.font);
+        const size_t t = std::hash<std::string_view>{}(k.text);
+        return (f * 31 + static_cast<size_t>(k.size)) * 1000003u ^ t;
+    }
+    size_t operator()(const TextKey& k) const { return (*this)(k.View()); }
+};
+struct TextKeyEqual {
+    using is_transparent = void;
+    static TextKeyView View(const TextKeyView& k) { return k; }
+    static TextKeyView View(const TextKey& k) { return k.View(); }
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+        return View(a) == View(b);
+    }
+};
+
 struct CachedText;
-std::unordered_map<std::string, CachedText>& TextCache();
+using TextTable = std::unordered_map<TextKey, CachedText, TextKeyHash, TextKeyEqual>;
+TextTable& TextCache();
 
 TTF_Font* OpenFont(const std::string& name, int size) {
     if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
@@ -74,8 +106,8 @@ struct CachedText {
     int64_t lastUsed = 0;
 };
 
-std::unordered_map<std::string, CachedText>& TextCache() {
-    static std::unordered_map<std::string, CachedText> cache;
+TextTable& TextCache() {
+    static TextTable cache;
     return cache;
 }
 
@@ -84,13 +116,8 @@ constexpr int64_t kKeepFrames = 120;
 
 const RenderTexture* TextPicture(const std::string& font, int size, std::string_view text) {
     if (text.empty() || size <= 0) return nullptr;
-    std::string key;
-    key.reserve(font.size() + text.size() + 8);
-    key.append(font).push_back('\x1f');
-    key.append(std::to_string(size)).push_back('\x1f');
-    key.append(text);
     auto& cache = TextCache();
-    auto it = cache.find(key);
+    auto it = cache.find(TextKeyView{font, size, text});
     if (it == cache.end()) {
         TTF_Font* f = OpenFont(font, size);
         if (!f) return nullptr;
@@ -111,7 +138,7 @@ const RenderTexture* TextPicture(const std::string& font, int size, std::string_
                 static_cast<size_t>(argb->w) * 4);
         SDL_UnlockSurface(argb);
         SDL_FreeSurface(argb);
-        it = cache.emplace(std::move(key), std::move(entry)).first;
+        it = cache.emplace(TextKey{font, size, std::string(text)}, std::move(entry)).first;
     }
     it->second.lastUsed = Time::FrameCount();
     return &it->second.picture;
@@ -184,15 +211,26 @@ inline Color MixQuad(Color a, Color b, Color c, Color d, float tu, float tv) {
 
 // Pixel work is queued while the frame's items are walked, then run over bands of rows at
 // once; each band runs every piece in order, so the picture is the one a single pass draws.
-using PixelWork = std::function<void(int y0, int y1)>;
+// A piece is plain data in a reused list, so queueing allocates nothing.
+struct PixelWork {
+    enum class Kind { Blit, Fill, Radial };
+    Kind kind;
+    RenderTexture* target;
+    const RenderTexture* source;  // Blit: the picture; Radial: the sprite's, or none
+    Box from, to;                 // Blit: source and destination; Fill and Radial: to
+    Color tint;
+    Clip clip;
+    ui::Image::Sector sector;  // Radial
+};
 std::vector<PixelWork>* g_queue = nullptr;
 
-template <class F>
-void Queue(F&& work) {
+void RunWork(const PixelWork& w, int y0, int y1);
+
+void Queue(const PixelWork& work) {
     if (g_queue) {
-        g_queue->emplace_back(std::forward<F>(work));
+        g_queue->push_back(work);
     } else {
-        work(0, std::numeric_limits<int>::max());
+        RunWork(work, 0, std::numeric_limits<int>::max());
     }
 }
 
@@ -293,19 +331,56 @@ void BlitNow(RenderTexture& t, const RenderTexture& src, Box s, Box d, Color tin
     }
 }
 
-// Draws part of a picture (src in its pixels, top-left origin) stretched over dst, tinted.
-void Blit(RenderTexture& t, const RenderTexture& src, Box s, Box d, Color tint, const Clip& clip) {
-    Queue([&t, from = &src, s, d, tint, clip](int y0, int y1) {
-        BlitNow(t, *from, s, d, tint, WithinRows(clip, y0, y1));
+void FillNow(RenderTexture& t, Box b, Color c, const Clip& clip) {
+    ForPixels(t, b, clip, [&](int, int, uint32_t& dst) {
+        BlendPixel(dst, c.r * 255.0f, c.g * 255.0f, c.b * 255.0f, c.a);
     });
 }
 
-void FillBox(RenderTexture& t, Box b, Color c, const Clip& clip) {
-    Queue([&t, b, c, clip](int y0, int y1) {
-        ForPixels(t, b, WithinRows(clip, y0, y1), [&](int, int, uint32_t& dst) {
-            BlendPixel(dst, c.r * 255.0f, c.g * 255.0f, c.b * 255.0f, c.a);
-        });
+// The part of `full` inside the sector of a radial fill, sampling the sprite's picture if any.
+void RadialNow(RenderTexture& t, const RenderTexture* picture, Box full, ui::Image::Sector sector,
+               Color tint, const Clip& clip) {
+    const float cx = full.x + full.w * 0.5f, cy = full.y + full.h * 0.5f;
+    ForPixels(t, full, clip, [&](int x, int y, uint32_t& dst) {
+        float ang =
+            std::atan2(cy - (static_cast<float>(y) + 0.5f), static_cast<float>(x) + 0.5f - cx) *
+            Mathf::Rad2Deg;
+        float rel = sector.sweepDegrees >= 0 ? Mathf::Repeat(ang - sector.startDegrees, 360.0f)
+                                             : Mathf::Repeat(sector.startDegrees - ang, 360.0f);
+        if (rel > std::fabs(sector.sweepDegrees)) return;
+        Color c = tint;
+        if (picture) {
+            Color s = Sample(*picture,
+                             (static_cast<float>(x) + 0.5f - full.x) / full.w * picture->Width(),
+                             (static_cast<float>(y) + 0.5f - full.y) / full.h * picture->Height());
+            c = {s.r * tint.r, s.g * tint.g, s.b * tint.b, s.a * tint.a};
+        }
+        BlendPixel(dst, c.r * 255.0f, c.g * 255.0f, c.b * 255.0f, c.a);
     });
+}
+
+void RunWork(const PixelWork& w, int y0, int y1) {
+    const Clip clip = WithinRows(w.clip, y0, y1);
+    switch (w.kind) {
+        case PixelWork::Kind::Blit:
+            BlitNow(*w.target, *w.source, w.from, w.to, w.tint, clip);
+            break;
+        case PixelWork::Kind::Fill:
+            FillNow(*w.target, w.to, w.tint, clip);
+            break;
+        case PixelWork::Kind::Radial:
+            RadialNow(*w.target, w.source, w.to, w.sector, w.tint, clip);
+            break;
+    }
+}
+
+// Draws part of a picture (src in its pixels, top-left origin) stretched over dst, tinted.
+void Blit(RenderTexture& t, const RenderTexture& src, Box s, Box d, Color tint, const Clip& clip) {
+    Queue({PixelWork::Kind::Blit, &t, &src, s, d, tint, clip, {}});
+}
+
+void FillBox(RenderTexture& t, Box b, Color c, const Clip& clip) {
+    Queue({PixelWork::Kind::Fill, &t, nullptr, {}, b, c, clip, {}});
 }
 
 // [SECTION] images
@@ -358,27 +433,14 @@ void DrawImage(RenderTexture& t, const ui::DrawItem& item) {
     if (radial) {
         ui::Image::Sector sector = image.RadialSector();
         if (std::fabs(sector.sweepDegrees) < 1e-3f) return;
-        float cx = full.x + full.w * 0.5f, cy = full.y + full.h * 0.5f;
-        Queue([&t, full, clip, sector, tint, sp, cx, cy](int y0, int y1) {
-            ForPixels(t, full, WithinRows(clip, y0, y1), [&](int x, int y, uint32_t& dst) {
-                float ang = std::atan2(cy - (static_cast<float>(y) + 0.5f),
-                                       static_cast<float>(x) + 0.5f - cx) *
-                            Mathf::Rad2Deg;
-                float rel = sector.sweepDegrees >= 0
-                                ? Mathf::Repeat(ang - sector.startDegrees, 360.0f)
-                                : Mathf::Repeat(sector.startDegrees - ang, 360.0f);
-                if (rel > std::fabs(sector.sweepDegrees)) return;
-                Color c = tint;
-                if (sp) {
-                    Color s = Sample(
-                        *sp->texture,
-                        (static_cast<float>(x) + 0.5f - full.x) / full.w * sp->texture->Width(),
-                        (static_cast<float>(y) + 0.5f - full.y) / full.h * sp->texture->Height());
-                    c = {s.r * tint.r, s.g * tint.g, s.b * tint.b, s.a * tint.a};
-                }
-                BlendPixel(dst, c.r * 255.0f, c.g * 255.0f, c.b * 255.0f, c.a);
-            });
-        });
+        Queue({PixelWork::Kind::Radial,
+               &t,
+               sp ? sp->texture.get() : nullptr,
+               {},
+               full,
+               tint,
+               clip,
+               sector});
         return;
     }
     Box d =
@@ -432,7 +494,7 @@ void DrawText(RenderTexture& t, const ui::DrawItem& item) {
     int px = std::max(
         1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * item.scale.y)));
     const std::string& font = text.FontName();
-    ui::TextLayout layout = text.Layout();
+    const ui::TextLayout& layout = text.Layout();
     Box r = ToSurface(item.screenRect, t.Height());
     for (const auto& line : layout.lines) {
         float x = r.x + line.x * item.scale.x;
@@ -447,16 +509,45 @@ void DrawText(RenderTexture& t, const ui::DrawItem& item) {
     }
 }
 
+// The labels under an object, in the order a scene search finds them. Labels keep no list of
+// their own, so the scenes are walked, into a reused list so that a frame allocates nothing.
+void CollectWorldTexts(const GameObject& g, std::vector<const ui::WorldText*>& out) {
+    if (!g.ActiveInHierarchy()) return;
+    for (const auto& c : g.Components())
+        if (const auto* wt = dynamic_cast<const ui::WorldText*>(c.get())) out.push_back(wt);
+    for (const Transform* child : g.GetTransform().Children())
+        CollectWorldTexts(child->GetGameObject(), out);
+}
+
 void DrawWorldTexts(RenderTexture& t, const Camera& cam) {
     Clip clip{0, 0, t.Width(), t.Height()};
-    for (ui::WorldText* wt : FindObjectsOfType<ui::WorldText>()) {
+    static std::vector<const ui::WorldText*> labels;
+    labels.clear();
+    SceneManager& scenes = Engine::Get().Scenes();
+    for (const Scene* scene : {&scenes.ActiveScene(), &scenes.PersistentScene()})
+        for (const GameObject* root : scene->RootObjects()) CollectWorldTexts(*root, labels);
+    for (const ui::WorldText* wt : labels) {
         if (wt->text.empty() || wt->color.a <= 0.002f) continue;
         Vector3 s = cam.WorldToScreenPoint(wt->WorldPosition());
         if (s.z <= cam.nearClipPlane) continue;
-        std::vector<ui::TextRun> runs = wt->Runs();
+        // Text without a tag is one run in the label's colour; only tags need parsing.
+        struct RunView {
+            std::string_view text;
+            Color color;
+        };
+        static std::vector<ui::TextRun> parsed;
+        static std::vector<RunView> runs;
+        static std::vector<float> widths;
+        runs.clear();
+        widths.clear();
+        if (wt->text.find('<') == std::string::npos) {
+            runs.push_back({wt->text, wt->color});
+        } else {
+            parsed = wt->Runs();
+            for (const ui::TextRun& run : parsed) runs.push_back({run.text, run.color});
+        }
         int px = std::max(1, wt->fontSize);
         float width = 0, height = 0;
-        std::vector<float> widths;
         for (const auto& run : runs) {
             const RenderTexture* pic = TextPicture(wt->font, px, run.text);
             widths.push_back(pic ? static_cast<float>(pic->Width()) : 0.0f);
@@ -504,7 +595,7 @@ void UiPainter::Paint(RenderTexture& target, const Camera* worldCamera) {
     }
     // Text pictures stay in the cache until it is pruned, after the work that reads them.
     detail::ForBands(target.Height(), [&](int y0, int y1) {
-        for (const PixelWork& work : queue) work(y0, y1);
+        for (const PixelWork& work : queue) RunWork(work, y0, y1);
     });
     queue.clear();
     PruneTextCache();

@@ -6,12 +6,34 @@
 // Internal to platform/render.
 
 #include <cstdint>
-#include <functional>
+#include <memory>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Math.h"
 
 namespace engine::detail {
+
+// A callable passed down by reference, so handing it to the band threads neither copies nor
+// allocates; what it refers to must outlive the call.
+template <class Signature>
+class FunctionRef;
+template <class R, class... Args>
+class FunctionRef<R(Args...)> {
+public:
+    template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, FunctionRef>>>
+    FunctionRef(F&& f)
+        : object_(const_cast<void*>(static_cast<const void*>(std::addressof(f)))),
+          call_([](void* o, Args... args) -> R {
+              return (*static_cast<std::remove_reference_t<F>*>(o))(std::forward<Args>(args)...);
+          }) {}
+    R operator()(Args... args) const { return call_(object_, std::forward<Args>(args)...); }
+
+private:
+    void* object_;
+    R (*call_)(void*, Args...);
+};
 
 struct Mat3 {
     float m[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
@@ -96,11 +118,11 @@ void Flush(const RasterTarget& t);
 // The same for several batches, one after the other in this order.
 void Flush(const RasterTarget& t, RasterBatch* const* batches, size_t count);
 // Runs job(i) for every i in [0, jobs), several at once; returns when all are done.
-void ForEachJob(int jobs, const std::function<void(int)>& job);
+void ForEachJob(int jobs, FunctionRef<void(int)> job);
 
 // Runs fn(y0, y1) over bands of rows [y0, y1) covering [0, height), several at once. fn must
 // touch only its own rows.
-void ForBands(int height, const std::function<void(int, int)>& fn);
+void ForBands(int height, FunctionRef<void(int, int)> fn);
 // Threads that fill bands (1: all on the calling thread). Starts at the processor count, at most 8.
 int RasterThreads();
 void SetRasterThreads(int threads);

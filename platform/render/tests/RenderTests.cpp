@@ -2,6 +2,7 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <filesystem>
@@ -214,6 +215,56 @@ TEST_F(RenderTest, LinesAreDrawnOverTheScene) {
     Render();
     EXPECT_TRUE(Near(At({1, 0, 0}), Color::Yellow(), 0.06f));
     EXPECT_TRUE(Near(At({1, 1, 0}), kBackground));
+}
+
+TEST_F(RenderTest, OnlyEnabledLinesAreDrawnAndTheListsFollowTheMoments) {
+    auto& a = GameObject::Create("A").AddComponent<LineRenderer>();
+    auto& b = GameObject::Create("B").AddComponent<LineRenderer>();
+    auto& c = GameObject::Create("C").AddComponent<LineRenderer>();
+    using Lines = std::vector<LineRenderer*>;
+    EXPECT_EQ(LineRenderer::Live(), (Lines{&a, &b, &c}));
+    // Switched off and on again, a line keeps its place: creation order, not enable order.
+    a.SetEnabled(false);
+    EXPECT_EQ(LineRenderer::Live(), (Lines{&b, &c}));
+    a.SetEnabled(true);
+    EXPECT_EQ(LineRenderer::Live(), (Lines{&a, &b, &c}));
+    b.GetGameObject().SetActive(false);
+    DestroyImmediate(c.GetGameObject());
+    EXPECT_EQ(LineRenderer::Live(), (Lines{&a}));
+
+    a.SetPositions({{-3, 0, 0}, {3, 0, 0}});
+    a.startWidth = a.endWidth = 0.3f;
+    a.startColor = a.endColor = Color::Yellow();
+    a.SetEnabled(false);
+    Render();
+    EXPECT_TRUE(Near(At({1, 0, 0}), kBackground));
+    a.SetEnabled(true);
+    Render();
+    EXPECT_TRUE(Near(At({1, 0, 0}), Color::Yellow(), 0.06f));
+
+    // Renderers leave by moving the last into the gap; each live one is listed once.
+    std::vector<MeshRenderer*> boxes;
+    for (int i = 0; i < 6; ++i) boxes.push_back(&Box({0, 0, 0}, {1, 1, 1}, Color::White()));
+    boxes[1]->SetEnabled(false);
+    DestroyImmediate(boxes[3]->GetGameObject());
+    boxes[5]->GetGameObject().SetActive(false);
+    boxes[1]->SetEnabled(true);
+    std::vector<const Renderer*> live(Renderer::Live().begin(), Renderer::Live().end());
+    std::sort(live.begin(), live.end());
+    std::vector<const Renderer*> want{boxes[0], boxes[1], boxes[2], boxes[4]};
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(live, want);
+
+    // The screen camera is the earliest enabled one: switching the first off and on again
+    // hands the screen to the other for good.
+    Camera& other = GameObject::Create("Other").AddComponent<Camera>();
+    EXPECT_EQ(Camera::Main(), camera);
+    camera->SetEnabled(false);
+    EXPECT_EQ(Camera::Main(), &other);
+    camera->SetEnabled(true);
+    EXPECT_EQ(Camera::Main(), &other);
+    DestroyImmediate(other.GetGameObject());
+    EXPECT_EQ(Camera::Main(), camera);
 }
 
 TEST_F(RenderTest, PictureIsTheSameWhateverTheNumberOfBands) {
