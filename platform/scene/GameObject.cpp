@@ -116,12 +116,16 @@ void GameObject::RefreshActivation() {
     bool should = activeSelf_ && ParentLive();
     if (should == activeInHierarchy_) return;
     activeInHierarchy_ = should;
-    // Moments may add, remove or deactivate things: walk a snapshot and re-check as we go.
-    std::vector<Handle<Component>> snapshot;
-    snapshot.reserve(components_.size());
-    for (auto& c : components_) snapshot.emplace_back(c.get());
-    for (auto& h : snapshot) {
-        Component* c = h.Get();
+    // Moments may add, remove or deactivate things: walk a snapshot and re-check as we go. The
+    // snapshots share one scratch list so that switching objects on and off allocates nothing
+    // once it has grown; a nested call works on its own tail and trims it before returning.
+    static std::vector<Handle<Component>> components;
+    static std::vector<Handle<Transform>> children;
+    const size_t componentsFrom = components.size();
+    for (auto& c : components_) components.emplace_back(c.get());
+    const size_t componentsTo = components.size();
+    for (size_t i = componentsFrom; i < componentsTo; ++i) {
+        Component* c = components[i].Get();
         if (!c) continue;
         if (should) {
             if (activeInHierarchy_) LiveOn(*c);
@@ -129,10 +133,14 @@ void GameObject::RefreshActivation() {
             LiveOff(*c);
         }
     }
-    std::vector<Handle<Transform>> children(transform_->children_.begin(),
-                                            transform_->children_.end());
-    for (auto& ch : children)
-        if (Transform* t = ch.Get()) t->GetGameObject().RefreshActivation();
+    components.erase(components.begin() + static_cast<std::ptrdiff_t>(componentsFrom),
+                     components.end());
+    const size_t childrenFrom = children.size();
+    children.insert(children.end(), transform_->children_.begin(), transform_->children_.end());
+    const size_t childrenTo = children.size();
+    for (size_t i = childrenFrom; i < childrenTo; ++i)
+        if (Transform* t = children[i].Get()) t->GetGameObject().RefreshActivation();
+    children.erase(children.begin() + static_cast<std::ptrdiff_t>(childrenFrom), children.end());
 }
 
 void GameObject::Attach(std::unique_ptr<Component> c) {

@@ -95,14 +95,19 @@ Text::LayoutKey Text::KeyFor(float width) const {
     return {text, FontName(), fontSize, width > 0 ? width : 0, richText, lineSpacing, color};
 }
 
+bool Text::Matches(const LayoutKey& key, float width) const {
+    return key.fontSize == fontSize && key.width == (width > 0 ? width : 0) &&
+           key.richText == richText && key.lineSpacing == lineSpacing && key.color == color &&
+           key.text == text && key.font == FontName();
+}
+
 const TextLayout& Text::LayoutFor(float width) const {
-    LayoutKey key = KeyFor(width);
     for (CachedLayout& c : cache_)
-        if (c.valid && c.key == key) return c.layout;
+        if (c.valid && Matches(c.key, width)) return c.layout;
     CachedLayout& slot = cache_[nextSlot_];
     nextSlot_ ^= 1;
     slot.valid = true;
-    slot.key = std::move(key);
+    slot.key = KeyFor(width);
     Build(width, slot.layout);
     return slot.layout;
 }
@@ -184,12 +189,11 @@ const TextLayout& Text::Layout() const {
     RectTransform* rt = Rect();
     ui::Rect r = rt ? rt->GetRect() : ui::Rect();
     float width = horizontalOverflow == HorizontalWrapMode::Wrap ? r.width : 0.0f;
-    LayoutKey key = KeyFor(width);
-    if (aligned_.valid && aligned_.key == key && alignedRect_ == r.Size() &&
+    if (aligned_.valid && Matches(aligned_.key, width) && alignedRect_ == r.Size() &&
         alignedAnchor_ == alignment)
         return aligned_.layout;
     aligned_.layout = LayoutFor(width);
-    aligned_.key = std::move(key);
+    aligned_.key = KeyFor(width);
     aligned_.valid = true;
     alignedRect_ = r.Size();
     alignedAnchor_ = alignment;

@@ -93,6 +93,8 @@ private:
         TextLayout layout;
     };
     LayoutKey KeyFor(float width) const;
+    // Compares in place, so a cached layout is found without copying the text.
+    bool Matches(const LayoutKey& key, float width) const;
     void Build(float width, TextLayout& out) const;
     // Two widths are in use at once: unwrapped (preferred width) and the rectangle's.
     mutable CachedLayout cache_[2];

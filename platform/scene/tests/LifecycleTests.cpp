@@ -18,6 +18,7 @@ public:
     std::function<void(Probe&)> onUpdate;
     std::function<void(Probe&)> onAwake;
     std::function<void(Probe&)> onDestroy;
+    std::function<void(Probe&)> onDisable;
     int updates = 0;
 
 protected:
@@ -32,7 +33,10 @@ protected:
         Log("Update");
         if (onUpdate) onUpdate(*this);
     }
-    void OnDisable() override { Log("OnDisable"); }
+    void OnDisable() override {
+        Log("OnDisable");
+        if (onDisable) onDisable(*this);
+    }
     void OnDestroy() override {
         Log("OnDestroy");
         if (onDestroy) onDestroy(*this);
@@ -104,6 +108,31 @@ TEST_F(LifecycleTest, DisablingAnotherDuringUpdateSkipsItAndKeepsTheRest) {
     probes[0]->onUpdate = [&](Probe&) { probes[1]->SetEnabled(false); };
     Frames(1);
     EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Update", "b.OnDisable", "c.Update"}));
+}
+
+// Switching objects on and off from inside the moments of another switch: every component and
+// child of both gets its moment once, in order.
+TEST_F(LifecycleTest, ActivationChangedFromInsideActivationReachesEveryComponentOnce) {
+    GameObject& a = GameObject::Create("a");
+    Probe& first = a.AddComponent<Probe>();
+    a.AddComponent<Probe>();
+    GameObject::Create("ac").GetTransform().SetParent(&a.GetTransform());
+    a.GetTransform().GetChild(0)->GetGameObject().AddComponent<Probe>();
+    GameObject& b = GameObject::Create("b");
+    b.AddComponent<Probe>();
+    GameObject::Create("bc").GetTransform().SetParent(&b.GetTransform());
+    b.GetTransform().GetChild(0)->GetGameObject().AddComponent<Probe>();
+    Frames(1);
+    g_calls.clear();
+    first.onDisable = [&](Probe&) { b.SetActive(false); };
+    a.SetActive(false);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.OnDisable", "b.OnDisable", "bc.OnDisable",
+                                                 "a.OnDisable", "ac.OnDisable"}));
+    g_calls.clear();
+    b.SetActive(true);
+    a.SetActive(true);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"b.OnEnable", "bc.OnEnable", "a.OnEnable",
+                                                 "a.OnEnable", "ac.OnEnable"}));
 }
 
 TEST_F(LifecycleTest, DestroyIsDeferredToEndOfFrameAndHandlesReadNone) {
