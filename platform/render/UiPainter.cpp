@@ -509,24 +509,9 @@ void DrawText(RenderTexture& t, const ui::DrawItem& item) {
     }
 }
 
-// The labels under an object, in the order a scene search finds them. Labels keep no list of
-// their own, so the scenes are walked, into a reused list so that a frame allocates nothing.
-void CollectWorldTexts(const GameObject& g, std::vector<const ui::WorldText*>& out) {
-    if (!g.ActiveInHierarchy()) return;
-    for (const auto& c : g.Components())
-        if (const auto* wt = dynamic_cast<const ui::WorldText*>(c.get())) out.push_back(wt);
-    for (const Transform* child : g.GetTransform().Children())
-        CollectWorldTexts(child->GetGameObject(), out);
-}
-
 void DrawWorldTexts(RenderTexture& t, const Camera& cam) {
     Clip clip{0, 0, t.Width(), t.Height()};
-    static std::vector<const ui::WorldText*> labels;
-    labels.clear();
-    SceneManager& scenes = Engine::Get().Scenes();
-    for (const Scene* scene : {&scenes.ActiveScene(), &scenes.PersistentScene()})
-        for (const GameObject* root : scene->RootObjects()) CollectWorldTexts(*root, labels);
-    for (const ui::WorldText* wt : labels) {
+    for (const ui::WorldText* wt : ui::WorldText::Live()) {
         if (wt->text.empty() || wt->color.a <= 0.002f) continue;
         Vector3 s = cam.WorldToScreenPoint(wt->WorldPosition());
         if (s.z <= cam.nearClipPlane) continue;

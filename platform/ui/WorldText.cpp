@@ -4,6 +4,18 @@
 
 namespace engine::ui {
 
+WorldText::~WorldText() {
+    live_.Remove(this, liveSlot_);
+}
+
+void WorldText::OnEnable() {
+    live_.Add(this, liveSlot_);
+}
+
+void WorldText::OnDisable() {
+    live_.Remove(this, liveSlot_);
+}
+
 Vector3 WorldText::WorldPosition() const {
     return GetTransform().Position() + worldOffset;
 }

@@ -7,6 +7,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/LiveList.h"
 #include "platform/ui/Text.h"
 
 namespace engine::ui {
@@ -26,6 +27,18 @@ public:
 
     Vector3 WorldPosition() const;
     std::vector<TextRun> Runs() const { return ParseColorTags(text, color); }
+
+    ~WorldText() override;
+    // The labels on active objects, in creation order, so the painter never searches the scenes.
+    static const std::vector<WorldText*>& Live() { return live_.Items(); }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    static inline LiveList<WorldText, LiveOrder::Created> live_;
+    LiveList<WorldText, LiveOrder::Created>::Slot liveSlot_;
 };
 
 }  // namespace engine::ui

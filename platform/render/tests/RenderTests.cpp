@@ -29,6 +29,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/WorldText.h"
 
 namespace engine {
 namespace {
@@ -448,6 +449,34 @@ TEST_F(UiPaintTest, NineSliceKeepsRoundCornersAtAnySize) {
     EXPECT_TRUE(Near(screen.ReadPixel(160, 22), Color::Blue(), 0.1f));
     EXPECT_TRUE(Near(screen.ReadPixel(160, 80), Color::Blue(), 0.1f));
     Sprites::Remove("Round");
+}
+
+// A label in the world shows around the point it stands at while its object is active.
+TEST_F(UiPaintTest, WorldLabelsShowAtTheirPointWhileActive) {
+    GameObject& g = GameObject::Create("Label");
+    g.GetTransform().SetPosition({1, 0.5f, 0});
+    auto& label = g.AddComponent<ui::WorldText>();
+    label.text = "HHH";
+    label.fontSize = 40;
+    label.color = Color::Green();
+    Vector3 at = camera->WorldToScreenPoint(label.WorldPosition());
+    auto greenPixels = [&] {
+        int n = 0;
+        for (int y = static_cast<int>(at.y) - 30; y <= static_cast<int>(at.y) + 30; ++y)
+            for (int x = static_cast<int>(at.x) - 50; x <= static_cast<int>(at.x) + 50; ++x) {
+                Color c = screen.ReadPixel(x, y);
+                if (c.g > 0.8f && c.r < 0.3f && c.b < 0.3f) ++n;
+            }
+        return n;
+    };
+    Render();
+    EXPECT_GT(greenPixels(), 100);
+    g.SetActive(false);
+    Render();
+    EXPECT_EQ(greenPixels(), 0);
+    g.SetActive(true);
+    Render();
+    EXPECT_GT(greenPixels(), 100);
 }
 
 TEST_F(UiPaintTest, TextIsRenderedAtTheSizeTheFontLibraryMeasures) {
