@@ -35,9 +35,12 @@ public:
 
     // Rolls the bonus for this item and applies what it changes on the item itself.
     virtual Bonus Create(float rollValue, Item& item) const = 0;
-    // Throws StoredFormError for text it cannot read.
-    virtual Bonus::Value ParseData(const std::string& text) const = 0;
-    virtual std::string SerializeData(const Bonus::Value& data) const = 0;
+    // Throws StoredFormError for text it cannot read. By default the data is one float in its
+    // shortest text, as the simple kinds store it.
+    virtual Bonus::Value ParseData(const std::string& text) const { return ParseFloat(text); }
+    virtual std::string SerializeData(const Bonus::Value& data) const {
+        return FloatText(AsFloat(data));
+    }
     virtual std::string InventoryText(const Bonus::Value& data) const = 0;
     // Battle hooks: Init once per hero when its items are first applied, ReInit every time.
     virtual void InitUnit(Game::BaseUnit& playerUnit, const Bonus::Value& data) const;

@@ -12,10 +12,6 @@ public:
     float maxChance = 0;
 
     Bonus Create(float rollValue, Item& item) const override;
-    Bonus::Value ParseData(const std::string& text) const override { return ParseFloat(text); }
-    std::string SerializeData(const Bonus::Value& data) const override {
-        return FloatText(AsFloat(data));
-    }
     std::string InventoryText(const Bonus::Value& data) const override;
     void OnShot(Game::Bullets::BulletBase* bullet, int32_t& shotPenetrating,
                 const Bonus::Value& data) const override;

@@ -24,10 +24,6 @@ public:
     static void SetAdditionSink(AdditionSink sink);
 
     Bonus Create(float rollValue, Item& item) const override;
-    Bonus::Value ParseData(const std::string& text) const override { return ParseFloat(text); }
-    std::string SerializeData(const Bonus::Value& data) const override {
-        return FloatText(AsFloat(data));
-    }
     std::string InventoryText(const Bonus::Value& data) const override;
     void InitUnit(Game::BaseUnit& playerUnit, const Bonus::Value& data) const override;
 

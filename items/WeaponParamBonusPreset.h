@@ -21,10 +21,6 @@ public:
     float maxValue = 0;
 
     Bonus Create(float rollValue, Item& item) const override;
-    Bonus::Value ParseData(const std::string& text) const override { return ParseFloat(text); }
-    std::string SerializeData(const Bonus::Value& data) const override {
-        return FloatText(AsFloat(data));
-    }
     std::string InventoryText(const Bonus::Value& data) const override;
 
 protected:
