@@ -31,10 +31,11 @@ void RegisterContentTypes() {
     engine::ui::RegisterUiTypes();
     Data::RegisterProgressionTypes();
     Game::RegisterCombatTypes();
-    engine::FrameRenderer::Setup();  // the render components, lighting and sprites
+    engine::FrameRenderer::RegisterTypes();
 }
 
 void AddSystems(engine::Engine& eng) {
+    engine::FrameRenderer::Setup();  // lighting and sprites, with or without a window
     engine::PhysicsSystem::Install(eng);
     engine::ui::EventSystem::Install(eng);  // with the input system and its authored mapping
     engine::TweenManager::Instance();

@@ -13,7 +13,8 @@ namespace app {
 
 // Registers every content type with the registry; harmless to call twice.
 void RegisterContentTypes();
-// Adds the engine systems the game runs with (tweens, ...).
+// Reads the renderer's settings and adds the engine systems the game runs with (tweens, ...).
+// Throws ContentError on bad content.
 void AddSystems(engine::Engine& engine);
 // Loads and checks every content file; one message per fault.
 std::vector<std::string> CheckContent();

@@ -56,13 +56,16 @@ void ApplyVignette(RenderTexture& t, float strength) {
 
 }  // namespace
 
+void FrameRenderer::RegisterTypes() {
+    if (Registry::Find<Material>()) return;
+    Material::Register();
+    MeshRenderer::Register();
+    Camera::Register();
+    Light::Register();
+}
+
 void FrameRenderer::Setup() {
-    if (!Registry::Find<Material>()) {
-        Material::Register();
-        MeshRenderer::Register();
-        Camera::Register();
-        Light::Register();
-    }
+    RegisterTypes();
     if (Resources::Exists(RenderSettings::DefaultPath)) {
         Json j = Resources::LoadJson(RenderSettings::DefaultPath);
         RenderSettings::Load(j, RenderSettings::DefaultPath);

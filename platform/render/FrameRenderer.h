@@ -12,9 +12,11 @@ namespace engine {
 
 class FrameRenderer {
 public:
-    // Registers the render components with the template registry and reads
-    // content/engine/render.json (lighting and sprites). Harmless to call again; throws
-    // ContentError on bad data.
+    // Registers the render components with the template registry; reads nothing, so it cannot
+    // fail on bad content. Harmless to call again.
+    static void RegisterTypes();
+    // RegisterTypes, then reads content/engine/render.json (lighting and sprites). Harmless to
+    // call again; throws ContentError on bad data.
     static void Setup();
     static RenderStats RenderFrame(RenderTexture& screen);
     // Renders a frame at the screen size (Screen.h) and writes it as a PNG.

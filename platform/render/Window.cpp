@@ -83,7 +83,6 @@ Window* Window::Install(Engine& engine, const WindowSettings& settings) {
         self->driver_ = info.name ? info.name : "unknown";
         self->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     }
-    FrameRenderer::Setup();
     self->UpdateScreenSize();
     Input::Install(engine);
     Log::Info("window " + std::to_string(Screen::Width()) + "x" + std::to_string(Screen::Height()) +
@@ -115,11 +114,6 @@ void Window::SetFullscreen(bool on) {
                                 on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
         fullscreen_ = on;
     UpdateScreenSize();
-}
-
-void Window::RequestScreenshot(std::string path, bool quitAfter) {
-    screenshotPath_ = std::move(path);
-    quitAfterScreenshot_ = quitAfter;
 }
 
 void Window::HandleWindowEvent(const void* ev) {
@@ -186,7 +180,7 @@ void Window::OnEndOfFrame() {
 }
 
 void Window::OnRender() {
-    if (minimised_ && screenshotPath_.empty()) return;
+    if (minimised_) return;
     int w = Screen::Width(), h = Screen::Height();
     if (frame_.Width() != w || frame_.Height() != h) frame_.Resize(w, h);
     FrameRenderer::RenderFrame(frame_);
@@ -203,11 +197,6 @@ void Window::OnRender() {
         SDL_RenderClear(r);
         SDL_RenderCopy(r, static_cast<SDL_Texture*>(texture_), nullptr, nullptr);
         SDL_RenderPresent(r);
-    }
-    if (!screenshotPath_.empty()) {
-        if (frame_.SavePng(screenshotPath_)) Log::Info("screenshot written to " + screenshotPath_);
-        screenshotPath_.clear();
-        if (quitAfterScreenshot_) Engine::Get().Quit();
     }
 }
 

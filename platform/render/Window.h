@@ -44,8 +44,6 @@ public:
     // "software" or the SDL render driver that presents the picture.
     const std::string& PresentDriver() const { return driver_; }
     const RenderTexture& LastFrame() const { return frame_; }
-    // Writes the next presented frame as a PNG, then asks the engine to quit when quitAfter.
-    void RequestScreenshot(std::string path, bool quitAfter);
 
 private:
     Window() = default;
@@ -62,8 +60,6 @@ private:
     bool minimised_ = false;
     std::string driver_;
     RenderTexture frame_;
-    std::string screenshotPath_;
-    bool quitAfterScreenshot_ = false;
 };
 
 }  // namespace engine
