@@ -1,4 +1,5 @@
-# Shared build helpers. Every folder declares its library and tests with sf_module().
+# Shared build helpers. Each platform/ area declares its library and tests with sf_module(); each
+# game folder adds its sources to the one game library with sf_game_folder().
 
 set(STICKFIRE_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
 set(STICKFIRE_CONTENT_DIR ${STICKFIRE_ROOT}/content)
@@ -44,6 +45,28 @@ function(sf_module name)
     if(tsrcs)
       add_executable(${name}_tests ${tsrcs})
       target_link_libraries(${name}_tests PRIVATE sf_${name} sf_platform_testing ${ARG_TEST_DEPS}
+                                                  GTest::gtest GTest::gtest_main)
+      gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST
+                           WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+    endif()
+  endif()
+endfunction()
+
+# sf_game_folder(<name> [TEST_DEPS <targets>...])
+# Adds every .cpp of the current folder (not its tests/ folder) to the one game library sf_game, and
+# builds every .cpp of tests/ into <name>_tests, registered with CTest. The game folders call one
+# another directly, so they build as one library; folders stay one per subsystem.
+function(sf_game_folder name)
+  cmake_parse_arguments(ARG "" "" "TEST_DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(srcs)
+    target_sources(sf_game PRIVATE ${srcs})
+  endif()
+  if(STICKFIRE_TESTS)
+    file(GLOB tsrcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+    if(tsrcs)
+      add_executable(${name}_tests ${tsrcs})
+      target_link_libraries(${name}_tests PRIVATE sf_game sf_platform_testing ${ARG_TEST_DEPS}
                                                   GTest::gtest GTest::gtest_main)
       gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST
                            WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/tests)

@@ -6,9 +6,7 @@
 #include "platform/core/Time.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
-#if STICKFIRE_HAS_PHYSICS
 #include "platform/physics/Collider.h"
-#endif
 
 namespace Game {
 
@@ -18,10 +16,8 @@ engine::Vector3 Destroyable::Center() const {
 
 void Destroyable::Init() {
     if (!collidersInitialized) {
-#if STICKFIRE_HAS_PHYSICS
         for (engine::Collider* c : GetGameObject().GetComponents<engine::Collider>())
             AddCollider(*c);
-#endif
         collidersInitialized = true;
         layerAtInit = GetGameObject().Layer();
     }

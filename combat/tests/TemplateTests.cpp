@@ -6,9 +6,7 @@
 #include "combat/tests/CombatFixture.h"
 #include "platform/core/Json.h"
 #include "platform/templates/Templates.h"
-#if STICKFIRE_HAS_PHYSICS
 #include "platform/physics/SphereCollider.h"
-#endif
 
 namespace CombatTests {
 
@@ -23,10 +21,8 @@ TEST_F(CombatTest, AnAuthoredUnitLoadsItsFieldsAndGathersItsColliders) {
                             {"name", "Slime"},
                             {"Health", {{"max", 200}}},
                             {"Shield", {{"max", 20}, {"ReloadDelay", 1}, {"ReloadTime", 4}}}}}});
-#if STICKFIRE_HAS_PHYSICS
     engine::RegisterPhysicsTypes();
     components.push_back({{"type", "SphereCollider"}});
-#endif
     engine::Json json = {
         {"name", "Slime"},
         {"layer", 8},
@@ -54,10 +50,8 @@ TEST_F(CombatTest, AnAuthoredUnitLoadsItsFieldsAndGathersItsColliders) {
         copy.GetTransform().Find("Head")->GetGameObject().GetComponent<DestroyableObjectCollider>();
     ASSERT_NE(head, nullptr);
     EXPECT_EQ(Destroyable::GetDestroyable(*head), unit);
-#if STICKFIRE_HAS_PHYSICS
     ASSERT_EQ(unit->Colliders().size(), 1u);
     EXPECT_NE(dynamic_cast<engine::Collider*>(unit->Colliders()[0].Get()), nullptr);
-#endif
     HitInfo hit = MakeHit(*unit, 500, HitSource::Range);
     unit->Hit(hit);
     EXPECT_EQ(copy.Layer(), 11);
