@@ -7,6 +7,7 @@
 #include "combat/ElementType.h"
 #include "platform/core/Math.h"
 #include "platform/scene/Transform.h"
+#include "services/Localizator.h"
 
 namespace Game::UI {
 
@@ -26,8 +27,10 @@ public:
     virtual void Show(engine::Transform& /*target*/, const std::string& /*text*/,
                       engine::Color /*color*/, float /*scale*/, float /*offsetX*/,
                       float /*offsetY*/) {}
-    // The player's text for a translation key; the default answers the key.
-    virtual std::string Localize(const std::string& key) { return key; }
+    // The player's text for a translation key.
+    static std::string Localize(const std::string& key) {
+        return Tollvane::Localizator::localized(key);
+    }
 
     static ITextController& Current() {
         static ITextController none;

@@ -4,14 +4,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "services/Localizator.h"
+#include "services/SafeFormat.h"
+
 namespace Data::Items {
 
 namespace {
-ItemTexts::Translator& CurrentTranslator() {
-    static ItemTexts::Translator translator;
-    return translator;
-}
-
 std::string Fixed(double value, int decimals) {
     if (!std::isfinite(value))
         return value != value ? "NaN" : (value > 0 ? "Infinity" : "-Infinity");
@@ -24,45 +22,12 @@ std::string Fixed(double value, int decimals) {
 }
 }  // namespace
 
-void ItemTexts::SetTranslator(Translator translator) {
-    CurrentTranslator() = std::move(translator);
-}
-
 std::string ItemTexts::Localize(const std::string& key) {
-    const auto& t = CurrentTranslator();
-    return t ? t(key) : key;
+    return Tollvane::Localizator::localized(key);
 }
 
 std::string ItemTexts::Format(const std::string& pattern, std::initializer_list<std::string> args) {
-    std::string out;
-    out.reserve(pattern.size() + 16);
-    for (size_t i = 0; i < pattern.size(); ++i) {
-        char c = pattern[i];
-        if (c == '{' && i + 1 < pattern.size() && pattern[i + 1] == '{') {
-            out += '{';
-            ++i;
-        } else if (c == '}' && i + 1 < pattern.size() && pattern[i + 1] == '}') {
-            out += '}';
-            ++i;
-        } else if (c == '{') {
-            size_t close = pattern.find('}', i);
-            size_t index = 0;
-            auto [end, ec] = std::from_chars(
-                pattern.data() + i + 1,
-                pattern.data() + (close == std::string::npos ? i + 1 : close), index);
-            if (close != std::string::npos && ec == std::errc() && end == pattern.data() + close &&
-                index < args.size()) {
-                out += *(args.begin() + index);
-                i = close;
-            } else {
-                // A broken placeholder in a translation is shown as written, never dropped.
-                out += c;
-            }
-        } else {
-            out += c;
-        }
-    }
-    return out;
+    return Tollvane::SafeFormat::Format(pattern, args);
 }
 
 std::string ItemTexts::F0(float value) {

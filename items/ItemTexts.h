@@ -1,8 +1,7 @@
 #pragma once
-// Texts items show to the player. Every visible word is a translation key; the lookup itself
-// lives with the localisation service, which plugs itself in here so items need not know it.
+// Texts items show to the player. Every visible word is a translation key, looked up by the
+// localisation service; patterns go through its safe formatter.
 
-#include <functional>
 #include <initializer_list>
 #include <string>
 
@@ -10,13 +9,11 @@ namespace Data::Items {
 
 class ItemTexts {
 public:
-    using Translator = std::function<std::string(const std::string& key)>;
-
-    // Until a translator is set, keys stand for themselves (a missing text shows its key).
-    static void SetTranslator(Translator translator);
+    // A key the table lacks shows itself.
     static std::string Localize(const std::string& key);
 
-    // "{0}", "{1}"... replaced by the arguments; "{{" and "}}" are literal braces.
+    // "{0}", "{1}"... replaced by the arguments; "{{" and "}}" are literal braces; anything
+    // malformed stays as written (Tollvane::SafeFormat).
     static std::string Format(const std::string& pattern, std::initializer_list<std::string> args);
 
     // Number forms of the item screens: fixed point with 0 or 1 decimals, percent with none.

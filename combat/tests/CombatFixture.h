@@ -19,6 +19,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/templates/Templates.h"
 #include "platform/testing/EngineFixture.h"
+#include "services/Localizator.h"
 
 namespace CombatTests {
 
@@ -45,7 +46,6 @@ struct TextRecorder : UI::ITextController {
               float) override {
         shown.push_back({text, 0});
     }
-    std::string Localize(const std::string& key) override { return "<" + key + ">"; }
 };
 
 struct ShakeRecorder : ICameraShaker {
@@ -86,11 +86,14 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         UI::ITextController::SetCurrent(&texts);
+        // Shown texts read "<key>", whatever the machine's language.
+        Tollvane::Localizator::LoadTable("Key\tEnglish\ndodge\t<dodge>\nresist\t<resist>\n");
         ICameraShaker::SetCurrent(&shakes);
         IEffectsPool::SetCurrent(&effects);
     }
     void TearDown() override {
         UI::ITextController::SetCurrent(nullptr);
+        Tollvane::Localizator::Reset();
         ICameraShaker::SetCurrent(nullptr);
         IEffectsPool::SetCurrent(nullptr);
         EngineTest::TearDown();

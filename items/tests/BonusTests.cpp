@@ -17,6 +17,7 @@
 #include "items/StunBonusPreset.h"
 #include "items/UnitInfoAdditionPramBonusPreset.h"
 #include "items/UnitPramBonusPreset.h"
+#include "services/Localizator.h"
 #include "items/Weapon.h"
 #include "items/WeaponParamBonusPreset.h"
 #include "platform/core/Random.h"
@@ -204,7 +205,6 @@ TEST_F(BonusTest, PiercingRollsPerShot) {
 }
 
 TEST_F(BonusTest, DescriptionKeysAndNumberForms) {
-    ItemTexts::SetTranslator([](const std::string& key) { return key + ":{0}|{1}"; });
     auto wp = BonusOf<WeaponParamBonusPreset>("A");
     wp->type = WeaponParamBonusPreset::WeaponParam::CriticalChance;
     auto ap = BonusOf<ArmorParamBonusPreset>("B");
@@ -239,8 +239,14 @@ TEST_F(BonusTest, DescriptionKeysAndNumberForms) {
          "Frost_dotBonusText:4|2.2"},
         {stun, StunData{0.08f, 1.25f}, "stunBonusText:1.2|8%"},
     };
+    std::string table = "Key\tEnglish\n";
+    for (const Case& c : cases) {
+        const std::string key = c.text.substr(0, c.text.find(':'));
+        table += key + "\t" + key + ":{0}|{1}\n";
+    }
+    Tollvane::Localizator::LoadTable(table);
     for (const Case& c : cases) EXPECT_EQ(Bonus(c.preset, c.data).InventoryText(), c.text);
-    ItemTexts::SetTranslator(nullptr);
+    Tollvane::Localizator::Reset();
 }
 
 TEST_F(BonusTest, StoredTextRoundTripsEveryKind) {

@@ -14,6 +14,7 @@
 #include "items/WeaponParamBonusPreset.h"
 #include "platform/core/Random.h"
 #include "platform/core/Resources.h"
+#include "services/Localizator.h"
 
 using namespace Data::Items;
 using namespace Data::Items::testkit;
@@ -158,10 +159,7 @@ Table ReadTranslations() {
 // Every key an item shows has an English and a Russian text.
 TEST(CatalogueTest, EveryShownKeyIsTranslated) {
     std::set<std::string> asked;
-    ItemTexts::SetTranslator([&](const std::string& key) {
-        asked.insert(key);
-        return key;
-    });
+    Tollvane::Localizator::RecordLookups(&asked);
     const auto& catalogue = Catalogue();
     std::vector<std::shared_ptr<const ItemPreset>> presets = catalogue.itemPresets;
     presets.insert(presets.end(),
@@ -187,7 +185,7 @@ TEST(CatalogueTest, EveryShownKeyIsTranslated) {
                     for (const auto& pair : atlas.bonusKeyNameArray) asked.insert(pair.Value);
                 }
     }
-    ItemTexts::SetTranslator(nullptr);
+    Tollvane::Localizator::RecordLookups(nullptr);
     asked.erase("");
     Table table = ReadTranslations();
     for (const auto& key : asked) {

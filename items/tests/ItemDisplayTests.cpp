@@ -8,6 +8,7 @@
 #include "items/ItemTexts.h"
 #include "items/Weapon.h"
 #include "items/WeaponParamBonusPreset.h"
+#include "services/Localizator.h"
 
 using namespace Data::Items;
 using namespace Data::Items::testkit;
@@ -17,9 +18,14 @@ namespace {
 class ItemDisplayTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ItemTexts::SetTranslator([](const std::string& key) { return "<" + key + ":{0}>"; });
+        std::string table = "Key\tEnglish\n";
+        for (const char* key : {"DPS", "shootSpeed", "bulletSpeed", "shotBullets", "shotPenetrate",
+                                "HP", "SP", "armorMoveSpeed", "shieldReloadSpeed",
+                                "shieldReloadDelay"})
+            table += std::string(key) + "\t<" + key + ":{0}>\n";
+        Tollvane::Localizator::LoadTable(table);
     }
-    void TearDown() override { ItemTexts::SetTranslator(nullptr); }
+    void TearDown() override { Tollvane::Localizator::Reset(); }
 };
 
 TEST_F(ItemDisplayTest, WeaponRowsAndDeltas) {

@@ -7,6 +7,7 @@
 #include "items/Weapon.h"
 #include "items/WeaponParamBonusPreset.h"
 #include "platform/core/Random.h"
+#include "services/Localizator.h"
 
 using namespace Data::Items;
 using namespace Data::Items::testkit;
@@ -106,11 +107,7 @@ TEST_F(NameTest, WordsFollowTheItemsNoun) {
 }
 
 TEST_F(NameTest, ShownNameJoinsTranslatedWords) {
-    ItemTexts::SetTranslator([](const std::string& key) -> std::string {
-        if (key == "adj") return "Brutal";
-        if (key == "Gun_name") return "Gun";
-        return "";
-    });
+    Tollvane::Localizator::LoadTable("Key\tEnglish\nadj\tBrutal\nGun_name\tGun\nmissing\t\n");
     item.NameKeys = {"adj", "Gun_name"};
     EXPECT_EQ(item.Name(), "Brutal Gun");
     item.NameKeys = {"", "Gun_name", ""};
@@ -119,7 +116,7 @@ TEST_F(NameTest, ShownNameJoinsTranslatedWords) {
     EXPECT_EQ(item.Name(), "Gun");  // blank: the preset's default name
     item.ItemPreset = nullptr;
     EXPECT_EQ(item.Name(), "");
-    ItemTexts::SetTranslator(nullptr);
+    Tollvane::Localizator::Reset();
 }
 
 }  // namespace

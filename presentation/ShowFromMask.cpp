@@ -1,0 +1,86 @@
+#include "presentation/ShowFromMask.h"
+
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+
+namespace Tollvane {
+
+void ShowFromMask::Awake() {
+    SingletonBehaviour::Awake();
+    Mat();
+}
+
+engine::Material& ShowFromMask::Mat() {
+    if (!cutMaterial) {
+        cutMaterial = std::make_shared<engine::Material>();
+        cutMaterial->SetFloat("_MaskSize", hideSize);
+    }
+    return *cutMaterial;
+}
+
+void ShowFromMask::Show(Action end) {
+    onEnd = std::move(end);
+    animation = Animation{};
+    if (!cutMasks.empty())
+        Mat().SetTexture("_Mask", cutMasks[static_cast<size_t>(
+                                      engine::Random::Range(0, static_cast<int>(cutMasks.size())))]);
+    GetGameObject().SetActive(true);
+    Begin(true);
+}
+
+void ShowFromMask::Hide(Action end) {
+    onEnd = std::move(end);
+    animation = Animation{};
+    GetGameObject().SetActive(true);
+    Begin(false);
+}
+
+void ShowFromMask::Begin(bool closing) {
+    const float d = showSize - hideSize;
+    animation.running = true;
+    animation.closing = closing;
+    // The direction comes from the call, not from the sign of the sizes, so the mask closes and
+    // opens whichever of the two sizes is larger.
+    animation.speed = (closing ? 1.0f : -1.0f) / (showTime > 0 ? showTime : 1e-6f);
+    if (d == 0) {
+        Mat().SetFloat("_MaskSize", closing ? showSize : hideSize);
+        End();
+        return;
+    }
+    animation.p = engine::Mathf::Clamp01((Mat().GetFloat("_MaskSize") - hideSize) / d);
+    if (showTime <= 0) {
+        animation.p = closing ? 1.0f : 0.0f;
+        Mat().SetFloat("_MaskSize", showCurve.Evaluate(animation.p) * d + hideSize);
+        End();
+    }
+}
+
+void ShowFromMask::Update() {
+    if (!animation.running) return;
+    const float d = showSize - hideSize;
+    animation.p = engine::Mathf::Clamp01(animation.p + animation.speed * engine::Time::UnscaledDeltaTime());
+    Mat().SetFloat("_MaskSize", showCurve.Evaluate(animation.p) * d + hideSize);
+    if ((animation.closing && animation.p >= 1) || (!animation.closing && animation.p <= 0)) End();
+}
+
+void ShowFromMask::End() {
+    const bool closing = animation.closing;
+    animation.running = false;
+    Action end = onEnd;
+    if (end) end();
+    if (!closing && IsAlive() && !animation.running) GetGameObject().SetActive(false);
+}
+
+void ShowFromMask::Register() {
+    engine::Registry::Type<AnimationCurve>("AnimationCurve").Field("keys", &AnimationCurve::keys);
+    engine::Registry::Type<ShowFromMask>("ShowFromMask")
+        .Field("cutImage", &ShowFromMask::cutImage)
+        .Field("cutMaterial", &ShowFromMask::cutMaterial)
+        .Field("cutMasks", &ShowFromMask::cutMasks)
+        .Field("showSize", &ShowFromMask::showSize)
+        .Field("hideSize", &ShowFromMask::hideSize)
+        .Field("showTime", &ShowFromMask::showTime)
+        .Field("showCurve", &ShowFromMask::showCurve);
+}
+
+}  // namespace Tollvane
