@@ -7,14 +7,12 @@ namespace Tollvane {
 
 void ShowFromMask::Awake() {
     SingletonBehaviour::Awake();
-    Mat();
 }
 
 engine::Material& ShowFromMask::Mat() {
-    if (!cutMaterial) {
-        cutMaterial = std::make_shared<engine::Material>();
-        cutMaterial->SetFloat("_MaskSize", hideSize);
-    }
+    if (!cutMaterial) cutMaterial = std::make_shared<engine::Material>();
+    // A mask never animated yet starts open.
+    if (!cutMaterial->HasProperty("_MaskSize")) cutMaterial->SetFloat("_MaskSize", hideSize);
     return *cutMaterial;
 }
 

@@ -1,0 +1,96 @@
+// Localised texts on interface and scene labels, and their case types.
+
+#include <gtest/gtest.h>
+
+#include "platform/scene/GameObject.h"
+#include "platform/services/RecordingSystemLanguage.h"
+#include "platform/testing/EngineFixture.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/WorldText.h"
+#include "presentation/CaseType.h"
+#include "presentation/LocalizeText.h"
+#include "presentation/LocalizeTextMesh.h"
+#include "services/Localizator.h"
+
+namespace {
+
+using Tollvane::ApplyCase;
+using Tollvane::CaseType;
+using Tollvane::Localizator;
+
+TEST(CaseTypeTest, LatinAndCyrillicIncludingSingleCharacters) {
+    struct Case {
+        const char* text;
+        CaseType type;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"level up", CaseType::Uppercase, "LEVEL UP"},
+        {"Level Up", CaseType::Lowercase, "level up"},
+        {"level up", CaseType::Capitalize, "Level up"},
+        {"уровень", CaseType::Uppercase, "УРОВЕНЬ"},
+        {"ЁЛКА Щит", CaseType::Lowercase, "ёлка щит"},
+        {"ёлка", CaseType::Capitalize, "Ёлка"},
+        {"щит", CaseType::Capitalize, "Щит"},
+        {"я", CaseType::Capitalize, "Я"},  // one character, two bytes
+        {"a", CaseType::Capitalize, "A"},
+        {"", CaseType::Capitalize, ""},
+        {"straße über", CaseType::Uppercase, "STRAßE ÜBER"},
+        {"ŁÓDŹ", CaseType::Lowercase, "łódź"},
+        {"αβγ", CaseType::Uppercase, "ΑΒΓ"},
+        {"mIxEd", CaseType::Normal, "mIxEd"},
+        {"\xFF\xFEok", CaseType::Uppercase, "\xFF\xFEOK"},  // broken bytes pass through
+    };
+    for (const Case& c : cases) EXPECT_EQ(ApplyCase(c.text, c.type), c.expected) << c.text;
+}
+
+class LocalizeTextTest : public engine::testing::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        device.Install();
+        Localizator::LoadTable("Key\tEnglish\tRussian\nexit\tExit\tВыход\nempty\t\t\n");
+    }
+    void TearDown() override {
+        Localizator::Reset();
+        EngineTest::TearDown();
+    }
+    engine::RecordingSystemLanguage device{engine::SystemLanguage::English};
+};
+
+TEST_F(LocalizeTextTest, ShowsTheKeyFollowsTheLanguageAndStopsWhenDestroyed) {
+    auto& go = engine::GameObject::Create("label");
+    auto& text = go.AddComponent<engine::ui::Text>();
+    auto& loc = go.AddComponent<Tollvane::LocalizeText>();
+    int localized = 0;
+    loc.OnLocalized.AddListener([&] { ++localized; });
+    loc.letters = CaseType::Uppercase;
+    loc.SetID("exit");
+    EXPECT_EQ(text.text, "EXIT");
+    device.language = engine::SystemLanguage::Russian;
+    Localizator::OnLanguageChanged.Invoke();
+    EXPECT_EQ(text.text, "ВЫХОД");
+    loc.SetID("empty");
+    EXPECT_EQ(text.text, "UNDEFINED!");
+    loc.SetID("missing_key");
+    EXPECT_EQ(text.text, "MISSING_KEY");
+    EXPECT_EQ(localized, 4);
+
+    engine::Destroy(go);
+    Frames(1);
+    Localizator::OnLanguageChanged.Invoke();  // would reach a dead label if still subscribed
+    EXPECT_EQ(localized, 4);
+}
+
+TEST_F(LocalizeTextTest, SceneLabelUpdatesWhenEnabled) {
+    auto& go = engine::GameObject::Create("sign");
+    auto& label = go.AddComponent<engine::ui::WorldText>();
+    auto& loc = go.AddComponent<Tollvane::LocalizeTextMesh>();
+    loc.Id = "exit";
+    go.SetActive(false);
+    device.language = engine::SystemLanguage::Russian;
+    go.SetActive(true);
+    EXPECT_EQ(label.text, "Выход");
+}
+
+}  // namespace
