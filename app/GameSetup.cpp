@@ -22,6 +22,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/UiTypes.h"
+#include "presentation/PresentationTypes.h"
 
 namespace app {
 
@@ -32,6 +33,7 @@ void RegisterContentTypes() {
     Data::RegisterProgressionTypes();
     Game::RegisterCombatTypes();
     engine::FrameRenderer::RegisterTypes();
+    Tollvane::RegisterPresentationTypes();
 }
 
 void AddSystems(engine::Engine& eng) {

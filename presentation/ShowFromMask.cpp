@@ -42,22 +42,29 @@ void ShowFromMask::Begin(bool closing) {
     animation.speed = (closing ? 1.0f : -1.0f) / (showTime > 0 ? showTime : 1e-6f);
     if (d == 0) {
         Mat().SetFloat("_MaskSize", closing ? showSize : hideSize);
+        if (cutImage) cutImage->color.a = closing ? 1.0f : 0.0f;
         End();
         return;
     }
     animation.p = engine::Mathf::Clamp01((Mat().GetFloat("_MaskSize") - hideSize) / d);
     if (showTime <= 0) {
         animation.p = closing ? 1.0f : 0.0f;
-        Mat().SetFloat("_MaskSize", showCurve.Evaluate(animation.p) * d + hideSize);
+        SetProgress(animation.p);
         End();
     }
 }
 
+void ShowFromMask::SetProgress(float p) {
+    const float e = showCurve.Evaluate(p);
+    Mat().SetFloat("_MaskSize", e * (showSize - hideSize) + hideSize);
+    // The software picture has no mask shader: the cut darkens as it closes.
+    if (cutImage) cutImage->color.a = engine::Mathf::Clamp01(e);
+}
+
 void ShowFromMask::Update() {
     if (!animation.running) return;
-    const float d = showSize - hideSize;
     animation.p = engine::Mathf::Clamp01(animation.p + animation.speed * engine::Time::UnscaledDeltaTime());
-    Mat().SetFloat("_MaskSize", showCurve.Evaluate(animation.p) * d + hideSize);
+    SetProgress(animation.p);
     if ((animation.closing && animation.p >= 1) || (!animation.closing && animation.p <= 0)) End();
 }
 

@@ -54,6 +54,7 @@ private:
     };
     void Begin(bool closing);
     void End();
+    void SetProgress(float p);
     engine::Material& Mat();
 
     Animation animation;
