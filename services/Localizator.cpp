@@ -247,7 +247,8 @@ std::string Localizator::s(const std::string& key, SystemLanguage language) {
     if (language == SystemLanguage::Unknown) language = GetLanguage();
     auto it = g_table.index.find(key);
     if (it == g_table.index.end()) return key;
-    int column = GetLangIndex(language);
+    // A device that knows no language reads the first column, not one headed by an unknown name.
+    int column = language == SystemLanguage::Unknown ? 0 : GetLangIndex(language);
     if (column < 0) column = 0;
     const Trans& row = g_table.rows[it->second];
     if (static_cast<size_t>(column) < row.val.size()) return row.val[static_cast<size_t>(column)];

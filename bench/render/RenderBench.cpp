@@ -6,16 +6,23 @@
 //   BM_WindowedFrame     a whole frame presented through an SDL window (offscreen driver, or X11
 //                        under a display), i.e. the software picture uploaded to the SDL renderer
 // Each reports allocs_per_frame: heap allocations of the whole process per steady frame.
+//   BM_BlurScreen        a 1080 x 1920 picture of the demo room blurred with the popup
+//                        background's defaults (downsample 1, blur size 4.5, 2 iterations) into
+//                        a screen-size picture; reports allocs_per_blur once warm and frame_ms,
+//                        one FrameRenderer::RenderFrame of the same room at the same size timed
+//                        in the same run, to compare against
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 
 #include "app/demo/DemoRoom.h"
 #include "bench/AllocCounter.h"
 #include "platform/core/Log.h"
 #include "platform/input/Screen.h"
+#include "platform/render/BlurFilter.h"
 #include "platform/render/FrameRenderer.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Window.h"
@@ -139,6 +146,47 @@ void BM_WindowedFrame(benchmark::State& state) {
     state.SetLabel(window->PresentDriver());
 }
 BENCHMARK(BM_WindowedFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BlurScreen(benchmark::State& state) {
+    engine::Log::SetConsoleEnabled(false);
+    const int w = 1080, h = 1920;
+    engine::Screen::SetSize(w, h);
+    engine::Engine eng;
+    demo::DemoOptions o;
+    o.enemies = 199;
+    o.bullets = 2000;
+    o.keepBulletsFlying = true;
+    o.sound = false;
+    demo::BuildDemoRoom(eng, o);
+    eng.RunFrames(30);
+    engine::RenderTexture picture(w, h);
+    engine::FrameRenderer::RenderFrame(picture);  // warms the renderer's caches
+    using clock = std::chrono::steady_clock;
+    double frameMs = 1e30;
+    for (int i = 0; i < 5; ++i) {
+        const auto t0 = clock::now();
+        engine::FrameRenderer::RenderFrame(picture);
+        frameMs = std::min(frameMs,
+                           std::chrono::duration<double, std::milli>(clock::now() - t0).count());
+    }
+
+    engine::BlurFilter filter;
+    engine::RenderTexture blurred(w, h);
+    const engine::BlurSettings settings;
+    filter.Blur(picture, blurred, settings);  // fills the pool
+    const long long before = bench::Allocations();
+    for (auto _ : state) {
+        filter.Blur(picture, blurred, settings);
+        benchmark::DoNotOptimize(blurred.Pixels());
+    }
+    const double n =
+        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["allocs_per_blur"] = static_cast<double>(bench::Allocations() - before) / n;
+    state.counters["frame_ms"] = frameMs;
+    engine::Screen::Reset();
+}
+BENCHMARK(BM_BlurScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 
 }  // namespace
 

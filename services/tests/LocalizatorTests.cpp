@@ -102,6 +102,10 @@ TEST_F(LocalizatorTest, HeaderCellsNameTheColumns) {
     EXPECT_EQ(Localizator::localized("k"), "one");
     EXPECT_EQ(Localizator::GetLangIndex(SystemLanguage::Russian), 1);
     EXPECT_EQ(Localizator::GetLangIndex(SystemLanguage::German), -1);
+    // A device with no known language ("C" locale) reads the first column, not an unnamed one.
+    Localizator::LoadTable("Key\tEnglish\tElvish\nk\tone\tmin\n");
+    device.language = SystemLanguage::Unknown;
+    EXPECT_EQ(Localizator::localized("k"), "one");
 }
 
 TEST_F(LocalizatorTest, BrokenFilesNeverCrashAndFollowTheRules) {

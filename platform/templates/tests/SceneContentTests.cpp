@@ -62,7 +62,10 @@ TEST_F(TemplateTest, ContentCheckListsEveryBrokenTemplateAndScene) {
 
 TEST_F(TemplateTest, TheGamesOwnTemplatesAndScenesPassTheCheck) {
     Resources::SetRoot(STICKFIRE_SOURCE_CONTENT_DIR);
-    for (const std::string& f : CheckTemplateContent()) ADD_FAILURE() << f;
+    // Types the game registers are unknown here; `stickfire --check-content` (the app's test)
+    // checks those files with every type registered.
+    for (const std::string& f : CheckTemplateContent())
+        if (f.find("unknown component type") == std::string::npos) ADD_FAILURE() << f;
     EXPECT_TRUE(Resources::Exists("scenes/Start.json"));
 }
 
