@@ -51,6 +51,34 @@ void BlurFilter::Downsample(const RenderTexture& source, RenderTexture& destinat
     }
     const uint32_t* src = source.Pixels();
     uint32_t* dst = destination.Pixels();
+    // The usual case: an exact square of 2^k pixels per output pixel, summed two channels at a
+    // time in 16-bit lanes (4^4 * 255 still fits).
+    int k = 0;
+    while (k <= 4 && (dw << k) < sw) ++k;
+    if (k <= 4 && (dw << k) == sw && (dh << k) == sh) {
+        const int f = 1 << k;
+        const uint32_t round = (1u << (2 * k)) >> 1;
+        const uint32_t roundLanes = round | round << 16;
+        detail::ForBands(dh, [&](int y0, int y1) {
+            for (int y = y0; y < y1; ++y) {
+                uint32_t* out = dst + static_cast<size_t>(y) * static_cast<size_t>(dw);
+                const uint32_t* top = src + static_cast<size_t>(y << k) * static_cast<size_t>(sw);
+                for (int x = 0; x < dw; ++x) {
+                    uint32_t rb = roundLanes, ag = roundLanes;
+                    for (int dy = 0; dy < f; ++dy) {
+                        const uint32_t* row = top + static_cast<size_t>(dy) * static_cast<size_t>(sw) +
+                                              static_cast<size_t>(x << k);
+                        for (int dx = 0; dx < f; ++dx) {
+                            rb += row[dx] & kLanes;
+                            ag += (row[dx] >> 8) & kLanes;
+                        }
+                    }
+                    out[x] = ((rb >> (2 * k)) & kLanes) | (((ag >> (2 * k)) & kLanes) << 8);
+                }
+            }
+        });
+        return;
+    }
     detail::ForBands(dh, [&](int y0, int y1) {
         for (int y = y0; y < y1; ++y) {
             const int sy0 = static_cast<int>(static_cast<int64_t>(y) * sh / dh);
