@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/services/RecordingSystemLanguage.h"
+#include "platform/templates/TemplateContent.h"
 #include "platform/testing/EngineFixture.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiTypes.h"
 #include "platform/ui/WorldText.h"
 #include "presentation/CaseType.h"
 #include "presentation/LocalizeText.h"
 #include "presentation/LocalizeTextMesh.h"
+#include "presentation/PresentationTypes.h"
 #include "services/Localizator.h"
 
 namespace {
@@ -91,6 +95,28 @@ TEST_F(LocalizeTextTest, SceneLabelUpdatesWhenEnabled) {
     device.language = engine::SystemLanguage::Russian;
     go.SetActive(true);
     EXPECT_EQ(label.text, "Выход");
+}
+
+TEST_F(LocalizeTextTest, StartScreenSpeaksTheDeviceLanguage) {
+    engine::ui::RegisterUiTypes();
+    Tollvane::RegisterPresentationTypes();
+    engine::InstallTemplateSceneLoader();
+    Localizator::Reset();  // the shipped table
+    device.language = engine::SystemLanguage::Russian;
+    auto load = engine->Scenes().LoadSceneAsync("Start");
+    for (int i = 0; i < 10 && !load->isDone; ++i) Frames(1);
+    ASSERT_FALSE(load->failed);
+    auto labels = engine::FindObjectsOfType<Tollvane::LocalizeText>();
+    ASSERT_FALSE(labels.empty());
+    for (auto* label : labels)
+        EXPECT_EQ(label->Text->text,
+                  ApplyCase(Localizator::s(label->Id, engine::SystemLanguage::Russian), label->letters));
+    EXPECT_EQ(labels[0]->Text->text.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), std::string::npos);
+    device.language = engine::SystemLanguage::English;
+    Localizator::OnLanguageChanged.Invoke();
+    for (auto* label : labels)
+        EXPECT_EQ(label->Text->text,
+                  ApplyCase(Localizator::s(label->Id, engine::SystemLanguage::English), label->letters));
 }
 
 }  // namespace
