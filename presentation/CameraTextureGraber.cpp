@@ -23,7 +23,8 @@ CameraTextureGraber* CameraTextureGraber::Instance() {
 void CameraTextureGraber::Awake() {
     if (!instance_) instance_ = this;
     texture = std::make_shared<engine::RenderTexture>(engine::Screen::Width(), engine::Screen::Height());
-    engine::Sprites::RegisterTexture(TextureName, texture);
+    // Only the one instance names the shared sprite.
+    if (instance_ == this) engine::Sprites::RegisterTexture(TextureName, texture);
 }
 
 void CameraTextureGraber::OnEnable() {
