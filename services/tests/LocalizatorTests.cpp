@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 #include <string>
 
 #include "platform/core/Log.h"
@@ -203,6 +204,29 @@ TEST(SafeFormatTest, PatternsAndArgumentCounts) {
         EXPECT_NO_THROW(out = SafeFormat::Format(c.pattern, c.args)) << c.pattern;
         EXPECT_EQ(out, c.expected) << c.pattern;
     }
+}
+
+// Random bytes drawn from the characters that matter to the parser and the formatter.
+TEST(LocalizatorFuzzTest, RandomTablesAndPatternsNeverThrow) {
+    std::mt19937 rng(7);
+    const char alphabet[] = "\t\n\r \"{}:0123<br>\xEF\xBB\xBF\xD0\xAF" "ab";
+    std::uniform_int_distribution<size_t> pick(0, sizeof alphabet - 2);
+    std::uniform_int_distribution<int> len(0, 400);
+    const std::vector<std::string> args = {"x", "y"};
+    for (int round = 0; round < 300; ++round) {
+        std::string text = round % 2 ? "Key\tEnglish\tRussian\n" : "";
+        for (int n = len(rng); n > 0; --n) text += alphabet[pick(rng)];
+        EXPECT_NO_THROW({
+            Localizator::LoadTable(text);
+            for (const Tollvane::Trans& row : Localizator::GetTranslations()) {
+                Localizator::s(row.code, SystemLanguage::Russian);
+                for (const std::string& v : row.val) SafeFormat::Format(v, args);
+            }
+            Localizator::CheckTableText(text, {"a", "b"});
+            SafeFormat::Format(text, args);
+        });
+    }
+    Localizator::Reset();
 }
 
 }  // namespace
