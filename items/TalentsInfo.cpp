@@ -60,6 +60,11 @@ int TalentsInfo::TotalLevel(const Talents& catalogue) const {
     return static_cast<int>(std::min<long long>(sum, std::numeric_limits<int>::max()));
 }
 
+int TalentsInfo::TotalLevel() const {
+    const Talents* catalogue = Talents::Instance();
+    return catalogue ? TotalLevel(*catalogue) : 0;
+}
+
 void TalentsInfo::SetValues(const StoredInfo& other) {
     const auto* o = dynamic_cast<const TalentsInfo*>(&other);
     if (!o) return;
@@ -73,7 +78,8 @@ std::string TalentsInfo::SerializedData() const {
     engine::Json j;
     j["names"] = OrNull(names);
     j["counts"] = OrNull(counts);
-    return j.dump();
+    // A name that is not UTF-8 can only come from code; it must not stop the save.
+    return j.dump(-1, ' ', false, engine::Json::error_handler_t::replace);
 }
 
 std::unique_ptr<UserInfo::StoredInfo> TalentsInfo::FromJson(const engine::Json& j) const {

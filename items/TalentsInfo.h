@@ -34,6 +34,8 @@ public:
     void AddTalent(const std::string& name);
     // The sum of the levels of the owned catalogue talents: the count of purchases.
     int TotalLevel(const Talents& catalogue) const;
+    // Against the shipped catalogue; 0 when it cannot be loaded.
+    int TotalLevel() const;
 
     std::string Key() const override { return "talents"; }
     using StoredInfo::SetValues;

@@ -101,7 +101,8 @@ std::string MapProgress::SerializedData() const {
     j["progress"] = OrNull(progress);
     j["currentMap"] = currentMap;
     j["CurrentMap"] = currentMap;
-    return j.dump();
+    // A name that is not UTF-8 can only come from code; it must not stop the save.
+    return j.dump(-1, ' ', false, engine::Json::error_handler_t::replace);
 }
 
 std::unique_ptr<UserInfo::StoredInfo> MapProgress::FromJson(const engine::Json& j) const {

@@ -284,6 +284,9 @@ TEST_F(TalentTest, RecordTextRoundTripsExactlyAndDamageKeepsTheDefaults) {
         EXPECT_EQ(r.SerializedData(), R"({"names":["A"],"counts":[1]})") << text;
     }
     EXPECT_TRUE(log->Contains(LogLevel::Error, "record \"talents\""));
+    TalentsInfo odd;
+    odd.AddTalent("bad\xff");  // not UTF-8: the save still writes the record
+    EXPECT_NO_THROW(odd.SerializedData());
 }
 
 TEST_F(TalentTest, APurchaseStopsAtMaxStackWithoutTakingMoney) {
