@@ -192,6 +192,10 @@ TEST_F(TalentTest, TheFirstRandomTalentOfANewProfileIsGlory) {
 
 TEST_F(TalentTest, TalentsAtTheirMaxStackAreNeverDrawn) {
     Talents c = Catalogue({Glory(), Param("Once", R::Common, 1), Param("Thrice", R::Common, 3)});
+    auto commons = c.GetAllByRarity(R::Common);
+    ASSERT_EQ(commons.size(), 2u);
+    EXPECT_EQ(commons[0]->Name() + commons[1]->Name(), "OnceThrice");
+    EXPECT_TRUE(c.GetAllByRarity(R::Legendary).empty());
     engine::RandomSource random(7);
     TalentsInfo owned = Owning({{"GloryTalent", 1}, {"Once", 1}});
     for (int i = 0; i < 300; ++i) EXPECT_EQ(ChooseTalent(c, owned, random)->Name(), "Thrice");
