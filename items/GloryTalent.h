@@ -1,0 +1,16 @@
+#pragma once
+
+#include "items/BaseTalent.h"
+
+namespace Data {
+
+// No parameters: owning it grants a perk choice at the start of each battle.
+class GloryTalent final : public BaseTalent {
+public:
+    static constexpr const char* Id = "GloryTalent";
+
+    void Add(Game::UnitInfoParams&, int) const override {}
+    void Remove(Game::UnitInfoParams&, int) const override {}
+};
+
+}  // namespace Data
