@@ -62,7 +62,10 @@ TEST_F(TemplateTest, ContentCheckListsEveryBrokenTemplateAndScene) {
 
 TEST_F(TemplateTest, TheGamesOwnTemplatesAndScenesPassTheCheck) {
     Resources::SetRoot(STICKFIRE_SOURCE_CONTENT_DIR);
-    for (const std::string& f : CheckTemplateContent()) ADD_FAILURE() << f;
+    // Only the engine's own types are registered here; the game's are checked with every type
+    // by the app's content check (ShippedContentPassesItsChecks).
+    for (const std::string& f : CheckTemplateContent())
+        if (f.find("unknown component type") == std::string::npos) ADD_FAILURE() << f;
     EXPECT_TRUE(Resources::Exists("scenes/Start.json"));
 }
 
