@@ -51,11 +51,15 @@ void UnitMover::Charge(Vector3 velocity, float time) {
 
 void UnitMover::RefreshFireMode() {
     std::string mode = "inMove";
-    try {
-        mode = Tollvane::SavePrefs::GetString("firemode", "inMove");
-    } catch (const std::exception& e) {
-        // An unreadable setting must not stop the hero: play with the default mode.
-        engine::Log::Warning(std::string("fire mode unreadable, using \"inMove\": ") + e.what());
+    // Without an open save store (tools, bare tests) the default mode holds.
+    if (Tollvane::SavePrefs::Initialized()) {
+        try {
+            mode = Tollvane::SavePrefs::GetString("firemode", "inMove");
+        } catch (const std::exception& e) {
+            // An unreadable setting must not stop the hero: play with the default mode.
+            engine::Log::Warning(std::string("fire mode unreadable, using \"inMove\": ") +
+                                 e.what());
+        }
     }
     rotateInMove = mode == "inMove";
 }
