@@ -4,8 +4,10 @@
 #include <string>
 
 #include "combat/CombatTypes.h"
+#include "combat/IRoomEvents.h"
 #include "combat/ItemObjectRoot.h"
 #include "combat/PlayerSkinController.h"
+#include "combat/ShieldObject.h"
 #include "combat/tests/CombatFixture.h"
 #include "items/Weapon.h"
 #include "items/WeaponPreset.h"
@@ -220,6 +222,49 @@ TEST_F(SkinTest, PlayDrivesTheAnimatorAndStepDustComesEveryStepDelayWhileWalking
     skin.Play(SkinController::AnimationType::Move, {0, 0});
     Seconds(1);
     EXPECT_EQ(effects.shown.size(), 2u);  // standing raises no dust
+}
+
+TEST_F(SkinTest, AHitDuringTheHitReactionDoesNotQueueASecondOne) {
+    PlayerSkinController& skin = Skin();
+    engine::Animator& a = *skin.Animator;
+    const int hitLayer = a.GetLayerIndex("Hit");
+    ASSERT_GE(hitLayer, 0);
+    Frames(1);
+    skin.Play(SkinController::AnimationType::Hit);
+    Seconds(0.1);
+    ASSERT_TRUE(a.GetCurrentAnimatorStateInfo(hitLayer).IsName("HitReact"));
+    skin.Play(SkinController::AnimationType::Hit);  // lands while the reaction plays
+    Seconds(0.6);
+    EXPECT_FALSE(a.GetTrigger("Hit"));
+    EXPECT_TRUE(a.GetCurrentAnimatorStateInfo(hitLayer).IsName("Empty"));
+}
+
+TEST_F(SkinTest, LeavingTheDeathStatePutsTheModelBackOnItsUnit) {
+    engine::GameObject& unit = engine::GameObject::Create("Unit");
+    unit.GetTransform().SetPosition({3, 0, 4});
+    PlayerSkinController& skin = Skin();
+    skin.GetTransform().SetParent(&unit.GetTransform(), false);
+    Frames(1);
+    skin.Animator->Play("Die");
+    skin.GetTransform().SetPosition({5, 0, 9});  // the fall carried the model away
+    skin.Play(SkinController::AnimationType::Inactive);
+    EXPECT_EQ(skin.GetTransform().Position(), (engine::Vector3{3, 0, 4}));
+}
+
+TEST_F(SkinTest, ShippedShieldTemplatesStandAndTheWallScalesWithItsThrower) {
+    BaseUnit& thrower = MakeUnit(100);
+    thrower.ParamsManager()->AddParams(ParamTypes::Health, 0.5f);
+    auto& wall = engine::Instantiate<ShieldObject>(
+        engine::TemplateOf<ShieldObject>(engine::Templates::Get("shields/ThrownWall")));
+    wall.SetMaxHealthFrom(&thrower);
+    wall.Init();
+    EXPECT_FLOAT_EQ(wall.Health.Value, 150);
+    auto& dome = engine::Instantiate<ShieldObject>(
+        engine::TemplateOf<ShieldObject>(engine::Templates::Get("shields/ResurrectionShield")));
+    dome.Init(&thrower, 1);
+    EXPECT_FLOAT_EQ((*thrower.ParamsManager())[ParamTypes::Armor], 1);
+    IRoomEvents::OnRoomChange().Invoke();
+    EXPECT_FLOAT_EQ((*thrower.ParamsManager())[ParamTypes::Armor], 0);
 }
 
 }  // namespace CombatTests
