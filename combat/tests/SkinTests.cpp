@@ -9,6 +9,8 @@
 #include "combat/PlayerSkinController.h"
 #include "combat/ShieldObject.h"
 #include "combat/tests/CombatFixture.h"
+#include "items/Armor.h"
+#include "items/Backpack.h"
 #include "items/Weapon.h"
 #include "items/WeaponPreset.h"
 #include "platform/animation/AnimationTypes.h"
@@ -183,6 +185,41 @@ TEST_F(SkinTest, EquipMountsTheWeaponAndRefreshDropsStaleItemObjectsButKeepsTheS
     EXPECT_NE(skin.GetTransform().Find("Body"), nullptr);
     EXPECT_EQ(skin.FindSlot(Data::Items::Item::ItemType::Weapon, "")->Point.Get(), &hand);
     EXPECT_EQ(skin.GetGameObject().GetComponentsInChildren<ItemObjectRoot>(true).size(), 1u);
+}
+
+template <class T>
+std::shared_ptr<T> ItemOf(const char* objectTemplate) {
+    auto preset = std::make_shared<Data::Items::WeaponPreset>();
+    preset->BaseObjectTemplate.Template = objectTemplate;
+    auto item = std::make_shared<T>();
+    item->ItemPreset = preset;
+    return item;
+}
+
+TEST_F(SkinTest, ArmourCoversTheBodyPartsItHasAndBackpacksGoOnTheBack) {
+    PlayerSkinController& skin = Skin();
+    const ArmorMeshesInfo& body = *skin.FindSlot(Data::Items::Item::ItemType::Armor, "")->Meshes;
+    auto vest = ItemOf<Data::Items::Armor>("skins/props/Vest");
+    auto pack = ItemOf<Data::Items::Backpack>("skins/props/Pack");
+    skin.RefreshEquipment({{vest, "Body"}, {pack, ""}});
+    ASSERT_NE(vest->LiveObject(), nullptr);
+    EXPECT_EQ(vest->LiveObject()->GetTransform().Parent(), &skin.GetTransform());
+    for (const ArmorPartRow& row : body.Parts)
+        EXPECT_EQ(row.MeshRenderer->Enabled(), row.Type != ArmorPartType::Body)
+            << static_cast<int>(row.Type);
+    // The plate takes the pose of the torso it replaces.
+    const engine::Transform& torso = body.Find(ArmorPartType::Body)->MeshRenderer->GetTransform();
+    const engine::Vector3 plate = vest->LiveObject()->GetTransform().Find("Plate")->Position();
+    EXPECT_NEAR((plate - torso.Position()).Magnitude(), 0, 1e-4f);
+    ASSERT_NE(pack->LiveObject(), nullptr);
+    EXPECT_EQ(pack->LiveObject()->GetTransform().Parent()->GetGameObject().Name(), "Back");
+
+    // Another armour replaces the first; without armour parts nothing stays hidden.
+    auto plain = ItemOf<Data::Items::Armor>("skins/props/Pack");
+    plain->Equip(skin, "Body");
+    Frames(1);
+    EXPECT_EQ(vest->LiveObject(), nullptr);
+    for (const ArmorPartRow& row : body.Parts) EXPECT_TRUE(row.MeshRenderer->Enabled());
 }
 
 TEST_F(SkinTest, EquipWithoutAMatchingSlotOrTemplateDoesNothing) {
