@@ -70,7 +70,9 @@ void UnitMover::TurnTowards(engine::Transform& t, Vector3 direction, float maxDe
     const Vector3 f = t.Forward();
     const float current = std::atan2(f.x, f.z) * engine::Mathf::Rad2Deg;
     const float delta = engine::Mathf::DeltaAngle(current, target);
-    // Written so that an unlimited (or not-a-number) step turns all the way.
+    // Written so that an unlimited (or not-a-number) step turns all the way; a negative one
+    // (bad content) holds still rather than turning away.
+    maxDegrees = std::max(maxDegrees, 0.0f);
     float yaw = target;
     if (maxDegrees < std::fabs(delta)) yaw = current + (delta > 0 ? maxDegrees : -maxDegrees);
     t.SetRotation(engine::Quaternion::Euler(0, yaw, 0));
