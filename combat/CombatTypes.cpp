@@ -1,6 +1,9 @@
 #include "combat/CombatTypes.h"
 
 #include "combat/Alive.h"
+#include "combat/AnimationHitCanceler.h"
+#include "combat/AnimationResetRootPos.h"
+#include "combat/ArmorMeshesInfo.h"
 #include "combat/BaseUnit.h"
 #include "combat/BuffPreset.h"
 #include "combat/BuffsManager.h"
@@ -8,12 +11,20 @@
 #include "combat/DestroyableObjectCollider.h"
 #include "combat/DestroyableObjectColliderWithLayer.h"
 #include "combat/Health.h"
+#include "combat/InputField.h"
+#include "combat/ItemObjectRoot.h"
+#include "combat/MoveInput.h"
 #include "combat/ParamsManager.h"
+#include "combat/PlayerMover.h"
+#include "combat/PlayerSkinController.h"
 #include "combat/Shield.h"
+#include "combat/ShieldObject.h"
 #include "combat/ShieldRecharger.h"
 #include "combat/SkinController.h"
 #include "combat/UnitMover.h"
+#include "platform/animation/StateMachineBehaviour.h"
 #include "platform/templates/Registry.h"
+#include "weapons/WeaponObject.h"
 
 namespace Game {
 
@@ -48,10 +59,61 @@ void RegisterCombatTypes() {
     Registry::Type<DestroyableObjectColliderWithLayer>("DestroyableObjectColliderWithLayer")
         .Base<DestroyableObjectCollider>()
         .Field("layer", &DestroyableObjectColliderWithLayer::layer);
-    Registry::Type<UnitMover>("UnitMover");
+    Registry::Type<UnitMover>("UnitMover")
+        .Field("defaultSpeed", &UnitMover::defaultSpeed)
+        .Field("rotateSpeed", &UnitMover::rotateSpeed)
+        .Field("kickSensibility", &UnitMover::kickSensibility);
+    Registry::Type<PlayerMover>("PlayerMover")
+        .Base<UnitMover>()
+        .Field("defaultRotateSpeed", &PlayerMover::defaultRotateSpeed);
     Registry::Type<SkinController>("SkinController")
+        .Field("Animator", &SkinController::Animator)
         .Field("HitEffect", &SkinController::HitEffect)
-        .Field("DeathEffect", &SkinController::DeathEffect);
+        .Field("DeathEffect", &SkinController::DeathEffect)
+        .Field("dustPosition", &SkinController::dustPosition)
+        .Field("stepDustPrefab", &SkinController::stepDustPrefab)
+        .Field("stepDelay", &SkinController::stepDelay);
+    Registry::Type<ArmorPartRow>("ArmorPartRow")
+        .Field("Type", &ArmorPartRow::Type)
+        .Field("MeshRenderer", &ArmorPartRow::MeshRenderer);
+    Registry::Type<ArmorMeshesInfo>("ArmorMeshesInfo").Field("Parts", &ArmorMeshesInfo::Parts);
+    Registry::Type<PlayerSkinController::Slot>("PlayerSkinController.Slot")
+        .Field("Name", &PlayerSkinController::Slot::Name)
+        .Field("Type", &PlayerSkinController::Slot::Type)
+        .Field("Point", &PlayerSkinController::Slot::Point)
+        .Field("Meshes", &PlayerSkinController::Slot::Meshes);
+    Registry::Type<PlayerSkinController>("PlayerSkinController")
+        .Base<SkinController>()
+        .Field("Slots", &PlayerSkinController::Slots)
+        .Field("IKWeightSpeed", &PlayerSkinController::IKWeightSpeed);
+    Registry::Type<ItemObjectRoot>("ItemObjectRoot").Field("Kind", &ItemObjectRoot::Kind);
+    Registry::Type<WeaponObject::AnimationInfo>("WeaponObject.AnimationInfo")
+        .Field("Id", &WeaponObject::AnimationInfo::Id)
+        .Field("UseIK", &WeaponObject::AnimationInfo::UseIK)
+        .Field("Position", &WeaponObject::AnimationInfo::Position)
+        .Field("Angle", &WeaponObject::AnimationInfo::Angle);
+    Registry::Type<WeaponObject::TwoHandsAnimationInfo>("WeaponObject.TwoHandsAnimationInfo")
+        .Base<WeaponObject::AnimationInfo>();
+    Registry::Type<WeaponObject>("WeaponObject")
+        .Field("RightHandAnimation", &WeaponObject::RightHandAnimation)
+        .Field("LeftHandAnimation", &WeaponObject::LeftHandAnimation)
+        .Field("TwoHandsAnimation", &WeaponObject::TwoHandsAnimation)
+        .Field("LeftHandPoint", &WeaponObject::LeftHandPoint)
+        .Field("shootPoint", &WeaponObject::shootPoint);
+    Registry::Type<ShieldObject>("ShieldObject")
+        .Base<Alive>()
+        .Field("unbreakable", &ShieldObject::unbreakable)
+        .Field("BaseMaxHealth", &ShieldObject::BaseMaxHealth);
+    Registry::Type<InputField>("InputField");
+    Registry::Type<MoveInput>("MoveInput")
+        .Field("joystick", &MoveInput::joystick)
+        .Field("pointer", &MoveInput::pointer)
+        .Field("selection", &MoveInput::selection)
+        .Field("inputField", &MoveInput::inputField)
+        .Field("defaultPosition", &MoveInput::defaultPosition)
+        .Field("holdDelay", &MoveInput::holdDelay);
+    engine::StateMachineBehaviour::Register<AnimationHitCanceler>("AnimationHitCanceler");
+    engine::StateMachineBehaviour::Register<AnimationResetRootPos>("AnimationResetRootPos");
     Registry::Type<BuffPreset>("BuffPreset")
         .Field("Icon", &BuffPreset::Icon)
         .Field("Stackable", &BuffPreset::Stackable)

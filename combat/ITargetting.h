@@ -11,6 +11,8 @@ public:
     virtual bool HasTarget() const = 0;
     virtual engine::Vector3 TargetPosition() const = 0;
     virtual bool MoveLocked() const = 0;
+    // Shortest aiming time among the weapons in use (at most 1 s).
+    virtual float MinPreparationTime() const { return 1; }
 };
 
 }  // namespace Game

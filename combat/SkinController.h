@@ -1,11 +1,13 @@
 #pragma once
-// The unit's visual model, as far as the unit's life events need it; the animator side builds
-// on this class.
+// The unit's visual model: turns the unit's life and movement into animator parameters and shows
+// step dust while it walks.
 
 #include <cstdint>
 
+#include "platform/animation/Animator.h"
 #include "platform/core/Math.h"
 #include "platform/scene/Behaviour.h"
+#include "platform/scene/Object.h"
 #include "platform/templates/TemplateRef.h"
 
 namespace Game {
@@ -26,12 +28,30 @@ public:
 
     const char* TypeName() const override { return "SkinController"; }
 
+    // The model's animator; the first one on the model when left out.
+    engine::Handle<engine::Animator> Animator;
     // Effect templates that replace the unit's own when set.
     engine::TemplateRef HitEffect;
     engine::TemplateRef DeathEffect;
+    // Where step dust shows (its position and angles); the model's root when left out.
+    engine::Handle<engine::Transform> dustPosition;
+    engine::TemplateRef stepDustPrefab;
+    float stepDelay = 0.5f;
+
+    const engine::TemplateRef& StepDustPrefab() const { return stepDustPrefab; }
+    float StepTime() const { return stepTime; }
 
     virtual void Init(BaseUnit* /*unit*/) {}
-    virtual void Play(AnimationType /*type*/, engine::Vector2 /*value*/ = {}) {}
+    // Move takes (forward speed, sideways speed); the other kinds ignore the value.
+    virtual void Play(AnimationType type, engine::Vector2 value = {});
+    void ShowDust();
+
+protected:
+    void Awake() override;
+    void Update() override;
+    engine::Animator* FindAnimator();
+
+    float stepTime = 0;
 };
 
 }  // namespace Game

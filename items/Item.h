@@ -13,6 +13,12 @@
 #include "items/ItemParamText.h"
 #include "items/Rarity.h"
 #include "platform/core/Json.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Object.h"
+
+namespace Game {
+class PlayerSkinController;
+}
 
 namespace Data::Items {
 
@@ -58,7 +64,15 @@ public:
     const ItemObject* Object();
     // A fresh copy each time, for the item renderer.
     std::optional<ItemObject> RenderObject() const;
-    void Clear() { itemObject.reset(); }
+    // Also destroys the live object made by Equip.
+    void Clear();
+
+    // Puts the item's live object on the hero's body: on the first slot of the skin of the
+    // item's kind (and of that name unless slotName is empty). Nothing without a matching slot,
+    // a battle object or its template.
+    virtual void Equip(Game::PlayerSkinController& skinController, const std::string& slotName);
+    // The live object made by the first Equip; none before or once destroyed.
+    engine::GameObject* LiveObject() const { return liveObject.Get(); }
 
     // Equipment-screen texts.
     virtual std::string MainParamText() const { return {}; }
@@ -85,6 +99,10 @@ protected:
     std::optional<ItemObject> BuildObject(bool render) const;
 
     std::optional<ItemObject> itemObject;
+    engine::Handle<engine::GameObject> liveObject;
+
+private:
+    engine::GameObject* MakeLiveObject();
 };
 
 }  // namespace Data::Items

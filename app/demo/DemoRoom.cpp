@@ -3,6 +3,7 @@
 // Index
 //   [SECTION] content   reading content/demo/room.json
 //   [SECTION] building  room geometry, units, bullets, interface
+//   [SECTION] hero      the hero's aim, its step dust and the pose drawn from its animator
 //   [SECTION] director  the behaviour that walks, shoots and keeps the bars over the units
 
 #include <algorithm>
@@ -11,6 +12,17 @@
 #include <string>
 #include <vector>
 
+#include "combat/BaseUnit.h"
+#include "combat/CombatTypes.h"
+#include "combat/IEffectsPool.h"
+#include "combat/ITargetting.h"
+#include "combat/MoveInput.h"
+#include "combat/PlayerMover.h"
+#include "combat/PlayerSkinController.h"
+#include "items/Weapon.h"
+#include "items/WeaponPreset.h"
+#include "platform/animation/AnimationTypes.h"
+#include "platform/animation/Animator.h"
 #include "platform/animation/ParticleSystem.h"
 #include "platform/animation/TrailRenderer.h"
 #include "platform/audio/AudioSource.h"
@@ -23,7 +35,9 @@
 #include "platform/render/FrameRenderer.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/scene/GameObject.h"
+#include "platform/templates/Templates.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Elements.h"
 #include "platform/ui/EventSystem.h"
@@ -106,7 +120,9 @@ struct RoomDef {
     float heroSpeed, enemySpeedMin, enemySpeedMax, health;
     float heroFire, enemyFireMin, enemyFireMax, heroBulletSpeed, enemyBulletSpeed, heroDamage,
         enemyDamage;
-    std::string title, subtitle, score, wave, button, hint;
+    std::string title, subtitle, score, wave, button, hint, paused;
+    std::string heroSkin, heroWeapon;
+    float heroKickSensibility = 0;
     Vector3 cameraOffset;
     float lookAhead, fov;
 
@@ -199,6 +215,11 @@ RoomDef LoadRoom() {
     d.wave = t.Str("wave");
     d.button = t.Str("button");
     d.hint = t.Str("hint");
+    d.paused = t.Str("paused");
+    Reader hero = root.Sub("hero");
+    d.heroSkin = hero.Str("skin");
+    d.heroWeapon = hero.Str("weapon");
+    d.heroKickSensibility = hero.Num("kickSensibility");
     Reader cam = root.Sub("camera");
     const Json& o = cam.At("offset");
     if (!o.is_array() || o.size() != 3 || !o[0].is_number() || !o[1].is_number() ||
@@ -270,6 +291,100 @@ ui::Text& Label(GameObject& parent, const char* name, const std::string& text, i
     return t;
 }
 
+// [SECTION] hero
+
+// The hero's targeting: the nearest enemy in range, chosen by the director.
+class DemoAim final : public Behaviour, public Game::ITargetting {
+public:
+    const char* TypeName() const override { return "DemoAim"; }
+    bool hasTarget = false;
+    Vector3 target;
+    bool HasTarget() const override { return hasTarget; }
+    Vector3 TargetPosition() const override { return target; }
+    bool MoveLocked() const override { return false; }
+};
+
+// A small ring of effect copies for the skins' step dust; a copy is switched off and on again
+// to replay it.
+class DemoEffects final : public Behaviour, public Game::IEffectsPool {
+public:
+    const char* TypeName() const override { return "DemoEffects"; }
+    static constexpr size_t kCopies = 8;
+
+    GameObject* Show(const TemplateRef& effect, Vector3 position) override {
+        if (!effect) return nullptr;
+        auto& ring = copies[effect.Name()];
+        for (size_t i = ring.size(); i-- > 0;)
+            if (!ring[i]) ring.erase(ring.begin() + static_cast<std::ptrdiff_t>(i));
+        GameObject* go = nullptr;
+        if (ring.size() < kCopies) {
+            go = &Instantiate(effect, position, Quaternion::Identity());
+            ring.emplace_back(go);
+        } else {
+            go = ring[next++ % ring.size()].Get();
+        }
+        go->SetActive(false);
+        go->GetTransform().SetPosition(position);
+        go->SetActive(true);
+        return go;
+    }
+    void Hide(GameObject& effect) override { effect.SetActive(false); }
+
+protected:
+    void Awake() override { Game::IEffectsPool::SetCurrent(this); }
+    void OnDestroy() override {
+        if (&Game::IEffectsPool::Current() == this) Game::IEffectsPool::SetCurrent(nullptr);
+    }
+
+private:
+    std::map<std::string, std::vector<Handle<GameObject>>> copies;
+    size_t next = 0;
+};
+
+// Our renderer moves no bones, so the demo poses the skin from its animator: the legs swing
+// with "MoveSpeed", and an arm whose hand has an IK goal reaches for it by the goal's weight.
+class DemoPoser final : public Behaviour {
+public:
+    const char* TypeName() const override { return "DemoPoser"; }
+    Handle<Animator> animator;
+
+    void LateUpdate() override {
+        Animator* a = animator.Get();
+        if (!a) return;
+        const float speed = a->GetFloat("MoveSpeed");
+        const float side = a->GetFloat("MoveHorizontal");
+        const float amount = std::min(1.0f, std::sqrt(speed * speed + side * side) / 5.0f);
+        phase += Time::DeltaTime() * 11.0f * amount;
+        const float swing = std::sin(phase) * 32.0f * amount;
+        Swing(HumanBodyBones::LeftUpperLeg, swing);
+        Swing(HumanBodyBones::RightUpperLeg, -swing);
+        Reach(HumanBodyBones::RightUpperArm, AvatarIKGoal::RightHand, swing * 0.5f);
+        Reach(HumanBodyBones::LeftUpperArm, AvatarIKGoal::LeftHand, -swing * 0.5f);
+    }
+
+private:
+    void Swing(HumanBodyBones bone, float degrees) {
+        if (Transform* t = animator->GetBoneTransform(bone))
+            t->SetLocalRotation(Quaternion::Euler(degrees, 0, 0));
+    }
+    void Reach(HumanBodyBones bone, AvatarIKGoal goal, float idleSwing) {
+        Transform* t = animator->GetBoneTransform(bone);
+        if (!t) return;
+        const Quaternion idle = Quaternion::Euler(idleSwing, 0, 0);
+        const float w = animator->GetIKPositionWeight(goal);
+        if (w <= 0.001f || !t->Parent()) {
+            t->SetLocalRotation(idle);
+            return;
+        }
+        // The arm hangs along -y; turn it so it points at the goal.
+        const Vector3 to = t->Parent()->InverseTransformDirection(animator->GetIKPosition(goal) -
+                                                                  t->Position());
+        const Quaternion aim = Quaternion::FromToRotation({0, -1, 0}, to.Normalized());
+        t->SetLocalRotation(Quaternion::Slerp(idle, aim, w));
+    }
+    float phase = 0;
+};
+
 // [SECTION] director
 
 struct Unit {
@@ -278,6 +393,8 @@ struct Unit {
     Handle<ui::RectTransform> bar;
     Handle<ui::Image> fill;
     bool hero = false;
+    // Height of the body's centre above the object's position (the hero stands on its feet).
+    float lift = 0;
     Vector3 target;
     float speed = 2;
     float health = 100;
@@ -313,6 +430,10 @@ public:
     Handle<ui::Text> waveText;
     Handle<ui::Image> xpFill;
     Handle<AudioSource> sfx;
+    Handle<DemoAim> heroAim;
+    Handle<ui::RectTransform> pausePanel;
+    Vector3 heroFree;
+    bool paused = false;
     std::shared_ptr<AudioClip> shotClip, hitClip, boomClip, clickClip;
     std::shared_ptr<Material> heroBulletMat, enemyBulletMat;
     int score = 0;
@@ -345,7 +466,8 @@ public:
             Bullet& b = bullets[(nextBullet + n) % bullets.size()];
             if (b.flying) continue;
             nextBullet = (nextBullet + n + 1) % bullets.size();
-            Vector3 p = from.object->GetTransform().Position() + Vector3{0, 1.1f, 0} + dir * 0.6f;
+            Vector3 p = from.object->GetTransform().Position() + Vector3{0, 1.1f + from.lift, 0} +
+                        dir * 0.6f;
             b.object->GetTransform().SetPosition(p);
             b.velocity = dir * (from.hero ? room.heroBulletSpeed : room.enemyBulletSpeed);
             b.fromHero = from.hero;
@@ -414,16 +536,47 @@ public:
         return best;
     }
 
+    // The hero walks through its mover in the physics step; here it is only kept out of the
+    // walls, the pillars and the pool.
+    void KeepHeroInside(Unit& u) {
+        Transform& t = u.object->GetTransform();
+        Vector3 pos = t.Position();
+        if (room.Blocked(pos.x, pos.z, 0.45f))
+            t.SetPosition(heroFree);
+        else
+            heroFree = pos;
+    }
+
+    void AimHero(const Unit& u) {
+        if (!heroAim) return;
+        Vector3 from = u.object->GetTransform().Position();
+        Unit* e = NearestEnemy(from);
+        Vector3 d = e ? e->object->GetTransform().Position() - from : Vector3{};
+        d.y = 0;
+        heroAim->hasTarget = e && d.SqrMagnitude() < 160;
+        if (e) heroAim->target = e->object->GetTransform().Position();
+    }
+
+    void TogglePause() {
+        paused = !paused;
+        // Counted, so a window that froze time too keeps it frozen after we let go.
+        if (paused)
+            Time::PushFreeze();
+        else
+            Time::PopFreeze();
+        if (pausePanel) pausePanel->GetGameObject().SetActive(paused);
+    }
+
+    void OnDestroy() override {
+        if (paused) Time::PopFreeze();
+        paused = false;
+    }
+
     void Walk(Unit& u, float dt) {
         Transform& t = u.object->GetTransform();
         Vector3 pos = t.Position();
         Vector3 dir;
-        Input* input = Input::Find();
-        Vector2 stick = input && u.hero ? input->StickDirection() : Vector2{};
-        if (u.hero && stick.SqrMagnitude() > 0.01f) {
-            dir = Vector3{stick.x, 0, stick.y};
-            u.target = pos;
-        } else {
+        {
             Vector3 to = u.target - pos;
             to.y = 0;
             if (to.SqrMagnitude() < 0.2f) {
@@ -446,6 +599,7 @@ public:
     }
 
     void Update() override {
+        if (Input* input = Input::Find(); input && input->BackPressed()) TogglePause();
         float dt = Time::DeltaTime();
         if (dt <= 0) return;
         Unit* hero = units.empty() ? nullptr : &units[0];
@@ -463,7 +617,12 @@ public:
                 }
                 continue;
             }
-            Walk(u, dt);
+            if (u.hero) {
+                KeepHeroInside(u);
+                AimHero(u);
+            } else {
+                Walk(u, dt);
+            }
             if (u.hero) u.health = std::min(room.health, u.health + dt * 4);
             u.fireTimer -= dt;
             if (u.fireTimer > 0 || options.keepBulletsFlying) continue;
@@ -554,7 +713,7 @@ public:
         for (Unit& u : units) {
             if (!u.bar) continue;
             Vector3 s = camera->WorldToScreenPoint(u.object->GetTransform().Position() +
-                                                   Vector3{0, 1.45f, 0});
+                                                   Vector3{0, 1.45f + u.lift, 0});
             bool show = s.z > 0.5f && u.dying < 0;
             if (u.bar->GetGameObject().ActiveSelf() != show) u.bar->GetGameObject().SetActive(show);
             if (!show) continue;
@@ -564,16 +723,65 @@ public:
     }
 };
 
+// The hero: a unit walked by its PlayerMover from the move stick (keys, controller or a drag),
+// wearing its skin with the weapon in hand.
+GameObject& MakeHero(const RoomDef& d, Vector3 at, Color color, Handle<Game::MoveInput> stick,
+                     DemoDirector& dir) {
+    GameObject& g = GameObject::Create("Hero");
+    g.GetTransform().SetPosition({at.x, 0, at.z});
+    auto& mover = g.AddComponent<Game::PlayerMover>();
+    mover.defaultSpeed = d.heroSpeed;
+    mover.kickSensibility = d.heroKickSensibility;
+    auto& aim = g.AddComponent<DemoAim>();
+    dir.heroAim = Handle<DemoAim>(&aim);
+    GameObject& model = Instantiate(Templates::Get(d.heroSkin), &g.GetTransform());
+    model.SetName("Skin");
+    auto* skin = model.GetComponent<Game::PlayerSkinController>();
+    if (!skin)
+        throw ContentError(std::string(kRoomPath) + ": hero.skin \"" + d.heroSkin +
+                           "\" has no PlayerSkinController");
+    // The body in the hero's colour, the head's visor in the visor's.
+    auto bodyMat = Mat(color), visorMat = Mat(d.heroVisor, 0.6f);
+    for (MeshRenderer* r : model.GetComponentsInChildren<MeshRenderer>(true)) {
+        r->SetMaterial(r->GetGameObject().Name() == "Visor" ? visorMat : bodyMat);
+        r->shadowRadius = 0;
+    }
+    if (MeshRenderer* torso = model.GetComponentInChildren<MeshRenderer>()) torso->shadowRadius = 0.55f;
+    auto preset = std::make_shared<Data::Items::WeaponPreset>();
+    preset->BaseObjectTemplate.Template = d.heroWeapon;
+    auto weapon = std::make_shared<Data::Items::Weapon>();
+    weapon->ItemPreset = preset;
+    skin->SetEquipment({{weapon, "RightHand"}});
+    auto& poser = model.AddComponent<DemoPoser>();
+    poser.animator = skin->Animator;
+    auto& unit = g.AddComponent<Game::BaseUnit>();
+    unit.Health.SetMax(d.health);
+    unit.SetTeam(0);
+    unit.Init();
+    unit.SetIsActive(true);
+    mover.Init(&unit, [stick] { return stick ? stick->Direction3D() : Vector3{}; });
+    // Weapons in the hand: the gun's metal over the hero's colour.
+    if (GameObject* gun = weapon->LiveObject())
+        for (MeshRenderer* r : gun->GetComponentsInChildren<MeshRenderer>(true))
+            r->SetMaterial(Mat({0.2f, 0.22f, 0.27f, 1}));
+    return g;
+}
+
 }  // namespace
 
 void BuildDemoRoom(Engine& engine, const DemoOptions& options) {
     FrameRenderer::Setup();
+    FrameRenderer::RegisterTypes();
     ui::RegisterUiTypes();
+    RegisterAnimationTypes();
+    RegisterPhysicsTypes();
+    Game::RegisterCombatTypes();
     Input::Install(engine);
     ui::EventSystem::Install(engine);
     RoomDef d = LoadRoom();
 
     GameObject& root = GameObject::Create("DemoRoom");
+    root.AddComponent<DemoEffects>();
     auto& dir = root.AddComponent<DemoDirector>();
     dir.room = d;
     dir.options = options;
@@ -761,6 +969,19 @@ void BuildDemoRoom(Engine& engine, const DemoOptions& options) {
         if (dirHandle) dirHandle->NextWave();
     });
 
+    // The pause panel, shown while Escape holds the game.
+    ui::Image& pause = Img(canvas, "PausePanel", "Panel", {0.07f, 0.08f, 0.13f, 0.92f},
+                           {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {640, 260});
+    Label(pause.GetGameObject(), "Label", d.paused, 72, ink, ui::TextAnchor::MiddleCenter,
+          {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 200});
+    pause.GetGameObject().SetActive(false);
+    dir.pausePanel = Handle<ui::RectTransform>(&ui::RectOf(pause.GetGameObject()));
+
+    // The move stick over the whole screen, under the panels so their buttons still take
+    // presses.
+    GameObject& stickUi = Instantiate(Templates::Get("battle/MoveInput"));
+    Handle<Game::MoveInput> stick(stickUi.GetComponent<Game::MoveInput>());
+
     // Sound.
     if (options.sound) {
         auto& sfx = root.AddComponent<AudioSource>();
@@ -773,23 +994,33 @@ void BuildDemoRoom(Engine& engine, const DemoOptions& options) {
     }
 
     // Units: the hero first, then the enemies, each with a bar.
-    auto visorHero = Mat(d.heroVisor, 0.6f), visorEnemy = Mat(d.enemyVisor);
+    auto visorEnemy = Mat(d.enemyVisor);
     auto makeUnit = [&](bool hero, Color color) {
         Unit u;
         u.hero = hero;
         u.color = color;
         Vector3 p = hero ? Vector3{0, 0, -d.halfLength + 3} : dir.RandomFreePoint();
-        GameObject& g = GameObject::Create(hero ? "Hero" : "Enemy");
-        g.GetTransform().SetPosition({p.x, 1, p.z});
-        auto& body = g.AddComponent<MeshRenderer>();
-        body.primitive = PrimitiveType::Capsule;
-        body.SetMaterial(Mat(color));
-        body.shadowRadius = 0.55f;
-        g.GetTransform().SetLocalScale({0.8f, 0.8f, 0.8f});
-        Shape("Visor", PrimitiveType::Box, {0, 0.45f, 0.36f}, {0.7f, 0.22f, 0.25f},
-              hero ? visorHero : visorEnemy, &g.GetTransform());
-        u.object = Handle<GameObject>(&g);
-        u.body = Handle<MeshRenderer>(&body);
+        if (hero) {
+            u.object = Handle<GameObject>(&MakeHero(d, p, color, stick, dir));
+            u.body = Handle<MeshRenderer>(
+                u.object->GetComponentInChildren<Game::PlayerSkinController>()
+                    ->GetGameObject()
+                    .GetComponentInChildren<MeshRenderer>());
+            u.lift = 1;
+            dir.heroFree = p;
+        } else {
+            GameObject& g = GameObject::Create("Enemy");
+            g.GetTransform().SetPosition({p.x, 1, p.z});
+            auto& body = g.AddComponent<MeshRenderer>();
+            body.primitive = PrimitiveType::Capsule;
+            body.SetMaterial(Mat(color));
+            body.shadowRadius = 0.55f;
+            g.GetTransform().SetLocalScale({0.8f, 0.8f, 0.8f});
+            Shape("Visor", PrimitiveType::Box, {0, 0.45f, 0.36f}, {0.7f, 0.22f, 0.25f},
+                  visorEnemy, &g.GetTransform());
+            u.object = Handle<GameObject>(&g);
+            u.body = Handle<MeshRenderer>(&body);
+        }
         u.speed = hero ? d.heroSpeed : Random::Range(d.enemySpeedMin, d.enemySpeedMax);
         u.health = d.health;
         u.target = dir.RandomFreePoint();

@@ -4,6 +4,11 @@
 #include <string>
 
 #include "app/demo/DemoRoom.h"
+#include "combat/BaseUnit.h"
+#include "combat/ParamsManager.h"
+#include "combat/PlayerMover.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
 #include "platform/input/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/render/FrameRenderer.h"
@@ -43,7 +48,9 @@ TEST_F(DemoRoomTest, RoomRendersWithUnitsBarsAndPanel) {
     ASSERT_NE(cam, nullptr);
     engine::GameObject* hero = engine::ui::Find("Hero");
     ASSERT_NE(hero, nullptr);
-    engine::Vector3 s = cam->WorldToScreenPoint(hero->GetTransform().Position());
+    // The hero's root is at its feet; its chest is a metre up.
+    engine::Vector3 s =
+        cam->WorldToScreenPoint(hero->GetTransform().Position() + engine::Vector3{0, 1, 0});
     ASSERT_GT(s.z, 0);
     engine::Color body = frame.ReadPixel(static_cast<int>(s.x), static_cast<int>(s.y));
     EXPECT_GT(body.g, body.r + 0.2f);
@@ -55,6 +62,87 @@ TEST_F(DemoRoomTest, RoomRendersWithUnitsBarsAndPanel) {
     engine::Color px = frame.ReadPixel(static_cast<int>(c.x) - 86, static_cast<int>(c.y));
     EXPECT_GT(px.r, 0.7f);
     EXPECT_LT(px.b, 0.35f);
+}
+
+class DemoHeroTest : public DemoRoomTest {
+protected:
+    void SetUp() override {
+        DemoRoomTest::SetUp();
+        demo::DemoOptions o;
+        o.sound = false;
+        demo::BuildDemoRoom(*engine, o);
+        Frames(2);
+        hero = engine::ui::Find("Hero");
+        ASSERT_NE(hero, nullptr);
+        input = engine::Input::Find();
+        ASSERT_NE(input, nullptr);
+    }
+    // What one second of walking covers: the mover's speed times the MoveSpeed parameter.
+    float SecondOfWalk() const {
+        const auto* mover = hero->GetComponent<Game::PlayerMover>();
+        const auto* unit = hero->GetComponent<Game::BaseUnit>();
+        return mover->defaultSpeed * (*unit->ParamsManager())[Game::ParamTypes::MoveSpeed];
+    }
+    engine::Vector3 At() const { return hero->GetTransform().Position(); }
+    void Press(engine::KeyCode key, bool down) {
+        input->FeedKey(key, down);
+        Frames(1);
+    }
+
+    engine::GameObject* hero = nullptr;
+    engine::Input* input = nullptr;
+};
+
+TEST_F(DemoHeroTest, HoldingWForASecondWalksTheHeroItsSpeedForward) {
+    ASSERT_FLOAT_EQ(SecondOfWalk(), 5);
+    const engine::Vector3 start = At();
+    input->FeedKey(engine::KeyCode::W, true);
+    Seconds(1);
+    input->FeedKey(engine::KeyCode::W, false);
+    // Within one physics step of the second.
+    EXPECT_NEAR(At().z - start.z, SecondOfWalk(), SecondOfWalk() * 0.02f + 1e-3f);
+    EXPECT_NEAR(At().x, start.x, 1e-4f);
+    Frames(2);
+    const engine::Vector3 stopped = At();
+    Seconds(0.5);
+    EXPECT_EQ(At(), stopped);  // keys up: the hero stands
+}
+
+TEST_F(DemoHeroTest, ADragToTheStickRimWalksTheHeroTheSameWay) {
+    engine::Vector2 centre;
+    ASSERT_TRUE(engine::ui::ScreenCenter("MoveInput/Surface", centre));
+    const engine::Vector3 start = At();
+    engine::ui::PointerDown(centre);
+    engine::ui::PointerMove(centre + engine::Vector2{0, 400});  // past the rim
+    Seconds(1);
+    engine::ui::PointerUp(centre + engine::Vector2{0, 400});
+    EXPECT_NEAR(At().z - start.z, SecondOfWalk(), SecondOfWalk() * 0.02f + 1e-3f);
+    EXPECT_NEAR(At().x, start.x, 1e-4f);
+}
+
+TEST_F(DemoHeroTest, EscapePausesTheRoomUntilPressedAgainAndKeepsOtherFreezes) {
+    engine::GameObject* panel = engine::ui::Find("DemoCanvas/PausePanel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->ActiveSelf());
+    Press(engine::KeyCode::Escape, true);
+    Press(engine::KeyCode::Escape, false);
+    EXPECT_TRUE(panel->ActiveSelf());
+    EXPECT_EQ(engine::Time::FreezeCount(), 1);
+    const engine::Vector3 start = At();
+    input->FeedKey(engine::KeyCode::W, true);
+    Seconds(0.5);
+    EXPECT_EQ(At(), start);  // game time stands still
+    engine::Time::PushFreeze();  // another window freezes time meanwhile
+    Press(engine::KeyCode::Escape, true);
+    Press(engine::KeyCode::Escape, false);
+    EXPECT_FALSE(panel->ActiveSelf());
+    EXPECT_EQ(engine::Time::FreezeCount(), 1);  // the other window still holds it
+    Seconds(0.2);
+    EXPECT_EQ(At(), start);
+    engine::Time::PopFreeze();
+    Seconds(0.2);
+    EXPECT_GT(At().z, start.z);
+    input->FeedKey(engine::KeyCode::W, false);
 }
 
 }  // namespace

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "combat/IRoomEvents.h"
+#include "combat/ShieldObject.h"
+#include "combat/tests/CombatFixture.h"
+
+namespace CombatTests {
+
+class ShieldObjectTest : public CombatTest {
+protected:
+    ShieldObject& MakeShield(float health, BaseUnit* owner = nullptr, float armor = 0,
+                             bool unbreakable = false) {
+        engine::GameObject& go = engine::GameObject::Create("Shield");
+        ShieldObject& s = go.AddComponent<ShieldObject>();
+        s.unbreakable = unbreakable;
+        s.Health.SetMax(health);
+        s.SetTeam(1);
+        if (owner)
+            s.Init(owner, armor);
+        else
+            s.Init();
+        return s;
+    }
+    static float Armor(const BaseUnit& u) { return (*u.ParamsManager())[ParamTypes::Armor]; }
+};
+
+TEST_F(ShieldObjectTest, AResurrectionShieldMakesItsOwnerResistEveryHitUntilItFalls) {
+    BaseUnit& hero = MakeUnit(100);
+    ShieldObject& shield = MakeShield(10, &hero, 1);
+    EXPECT_FLOAT_EQ(Armor(hero), 1);
+    for (HitSource source : {HitSource::Range, HitSource::Melee}) {
+        HitInfo hit = MakeHit(hero, 40, source);
+        EXPECT_EQ(hero.Hit(hit), 0);
+    }
+    EXPECT_EQ(CountShown("<resist>"), 2);
+    EXPECT_FLOAT_EQ(hero.Health.Value, 100);
+    shield.Die(&shield);
+    EXPECT_FLOAT_EQ(Armor(hero), 0);
+    HitInfo hit = MakeHit(hero, 40, HitSource::Range);
+    EXPECT_FLOAT_EQ(hero.Hit(hit), 40);
+}
+
+TEST_F(ShieldObjectTest, AnUnbreakableShieldTakesNoDamageAndRaisesNoHit) {
+    ShieldObject& shield = MakeShield(50, nullptr, 0, true);
+    int hits = 0;
+    shield.OnHit.AddListener([&](HitInfo&) { ++hits; });
+    HitInfo hit = MakeHit(shield, 500, HitSource::Range);
+    EXPECT_EQ(shield.Hit(hit), 0);
+    EXPECT_EQ(hits, 0);
+    EXPECT_FLOAT_EQ(shield.Health.Value, 50);
+}
+
+TEST_F(ShieldObjectTest, AThrownWallTakesItsMaximumFromTheThrowersHealthParameter) {
+    BaseUnit& thrower = MakeUnit(100);
+    thrower.ParamsManager()->AddParams(ParamTypes::Health, 0.5f);  // 1 -> 1.5
+    engine::GameObject& go = engine::GameObject::Create("Wall");
+    ShieldObject& wall = go.AddComponent<ShieldObject>();
+    wall.BaseMaxHealth = 100;
+    wall.SetMaxHealthFrom(&thrower);
+    wall.Init();
+    EXPECT_FLOAT_EQ(wall.Health.Max(), 150);
+    EXPECT_FLOAT_EQ(wall.Health.Value, 150);
+}
+
+TEST_F(ShieldObjectTest, EveryShieldFallsWhenTheNextRoomBegins) {
+    BaseUnit& hero = MakeUnit(100);
+    std::vector<engine::Handle<ShieldObject>> shields;
+    for (int i = 0; i < 3; ++i) shields.emplace_back(&MakeShield(10, i == 0 ? &hero : nullptr, 1));
+    IRoomEvents::OnRoomChange().Invoke();
+    Frames(1);
+    for (auto& s : shields) EXPECT_FALSE(s);
+    EXPECT_FLOAT_EQ(Armor(hero), 0);
+    // The dead shields no longer listen.
+    EXPECT_EQ(IRoomEvents::OnRoomChange().Count(), 0u);
+    IRoomEvents::OnRoomChange().Invoke();
+}
+
+TEST_F(ShieldObjectTest, AShieldShotDownThenTimedOutThenLeftBehindGivesTheArmourBackOnce) {
+    BaseUnit& hero = MakeUnit(100);
+    ShieldObject& shield = MakeShield(10, &hero, 1);
+    int deaths = 0;
+    shield.OnDie.AddListener([&](Destroyable*, Destroyable*) { ++deaths; });
+    HitInfo hit = MakeHit(shield, 25, HitSource::Range);
+    shield.Hit(hit);          // shot down
+    shield.Die(&shield);      // its resurrection timer runs out
+    IRoomEvents::OnRoomChange().Invoke();  // and the room ends in the same frame
+    EXPECT_EQ(deaths, 1);
+    EXPECT_FLOAT_EQ(Armor(hero), 0);
+    Frames(1);
+    HitInfo later = MakeHit(hero, 40, HitSource::Range);
+    EXPECT_FLOAT_EQ(hero.Hit(later), 40);  // not doubled by a negative armour
+}
+
+}  // namespace CombatTests
