@@ -181,7 +181,12 @@ std::optional<int64_t> ParseTimeSpan(std::string_view text) {
         !c.OptionalFraction(frac) || !c.End())
         return std::nullopt;
     if (h > 23 || m > 59 || s > 59) return std::nullopt;
-    int64_t ticks = ((days * 86400 + h * 3600 + m * 60 + s) * DateTime::TicksPerSecond) + frac;
+    // Eight digits of days reach past the 64-bit tick range: such a span is not one.
+    int64_t ticks;
+    if (__builtin_mul_overflow(days * 86400 + h * 3600 + m * 60 + s, DateTime::TicksPerSecond,
+                               &ticks) ||
+        __builtin_add_overflow(ticks, frac, &ticks))
+        return std::nullopt;
     return neg ? -ticks : ticks;
 }
 
