@@ -46,8 +46,14 @@ void EnergyCounter::Init() {
     constexpr int64_t MaxTicks = 3155378975999999999;
     std::optional<int64_t> stored;
     if (SavePrefs::HasKey(StoreKey, true)) {
-        stored = SavePrefs::Get<int64_t>(StoreKey, 0, true);
-        if (*stored < 0 || *stored > MaxTicks) {
+        try {
+            stored = SavePrefs::Get<int64_t>(StoreKey, 0, true);
+        } catch (const std::exception& e) {
+            engine::Log::Warning(std::string("energy: the stored time of the last gain does not "
+                                             "read (") +
+                                 e.what() + "); counting from now");
+        }
+        if (stored && (*stored < 0 || *stored > MaxTicks)) {
             engine::Log::Warning("energy: the stored time of the last gain is out of range (" +
                                  std::to_string(*stored) + "); counting from now");
             stored.reset();

@@ -83,6 +83,8 @@ struct ReadResult {
     ReadStatus status = ReadStatus::Missing;
     std::map<std::string, PreferenceStore::Value> values;
     std::string reason;
+    // Sound JSON that failed the deeper check: still the best start when nothing better is left.
+    std::map<std::string, PreferenceStore::Value> unchecked;
 };
 
 std::optional<std::string> ReadText(const fs::path& path, ReadStatus& status, std::string& reason) {
@@ -199,6 +201,7 @@ ReadResult ReadStore(const fs::path& path, const PreferenceStore::Check& check) 
             // backup would lose to a file the game cannot use.
             if (auto fault = check(result.values)) {
                 result.status = ReadStatus::Damaged;
+                result.unchecked = std::move(result.values);
                 result.values.clear();
                 result.reason = *fault;
             }
@@ -378,7 +381,17 @@ void PreferenceStore::Load() {
         Log::Warning(head + "; starting from the backup " + backup.string());
         return;
     }
-    if (!head.empty()) Log::Warning(head + "; starting empty");
+    // No whole copy is left: the file's own values are still better than nothing, and the
+    // reader then drops only the parts that do not read. It stays unfit to become the backup.
+    ReadResult& partial = !main.unchecked.empty() ? main : bak;
+    if (!partial.unchecked.empty() && !writeBlocked_) {
+        values_ = std::move(partial.unchecked);
+        if (head.empty()) head = "Preferences: " + file_.string() + " is missing";
+        Log::Warning(head + "; no good copy is left, starting from what " +
+                     (&partial == &main ? file_ : backup).string() + " holds");
+    } else if (!head.empty()) {
+        Log::Warning(head + "; starting empty");
+    }
     if (bak.status == ReadStatus::Damaged) {
         // The backup is replaced by the next good write; keep what it held first.
         auto aside = KeepAside(backup);
