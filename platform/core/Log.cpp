@@ -96,7 +96,8 @@ bool Log::SetFolder(const std::filesystem::path& folder) {
     std::filesystem::create_directories(folder, ec);
     std::lock_guard lock(s.mutex);
     if (ec) {
-        s.console->warn("cannot create the log folder {}: {}", folder.string(), ec.message());
+        if (s.consoleEnabled)
+            s.console->warn("cannot create the log folder {}: {}", folder.string(), ec.message());
         return false;
     }
     try {
@@ -108,7 +109,8 @@ bool Log::SetFolder(const std::filesystem::path& folder) {
         return true;
     } catch (const std::exception& e) {
         s.file.reset();
-        s.console->warn("cannot open the log in {}: {}", folder.string(), e.what());
+        if (s.consoleEnabled)
+            s.console->warn("cannot open the log in {}: {}", folder.string(), e.what());
         return false;
     }
 }
