@@ -128,6 +128,9 @@ std::optional<StoredDateTime> ParseDateTime(std::string_view text) {
         out.utc = {wall.ticks - static_cast<int64_t>(off) * 60 * DateTime::TicksPerSecond};
     }
     if (!c.End()) return std::nullopt;
+    // An offset can carry the first or last day past the range of instants.
+    constexpr int64_t MaxTicks = 3155378975999999999;
+    if (out.utc.ticks < 0 || out.utc.ticks > MaxTicks) return std::nullopt;
     return out;
 }
 
