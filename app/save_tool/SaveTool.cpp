@@ -362,13 +362,26 @@ public:
                 out_ << "nothing to repair: " << file.string() << " is sound\n";
                 return ExitOk;
             }
-            // Sound enough to load: loading mends what it can (counters), saving keeps it.
-            PreferenceStore store(file, check_);
-            Current current(store);
-            SavePrefs::Init();
-            SavePrefs::Save();
-            for (const auto& p : problems) out_ << "mended: " << p << "\n";
-            return store.Dirty() ? ExitProblem : ExitOk;
+            // Sound enough to load: loading mends the counters, saving keeps that. A record that
+            // does not read is the game's to keep aside; only a corrected import replaces it.
+            std::vector<std::string> mended, left;
+            for (auto& p : problems) {
+                const bool wrongKind = p.rfind("the counter", 0) == 0 &&
+                                       p.find("is missing") == std::string::npos;
+                (wrongKind ? mended : left).push_back(p);
+            }
+            if (!mended.empty()) {
+                PreferenceStore store(file, check_);
+                Current current(store);
+                SavePrefs::Init();
+                SavePrefs::Save();
+                if (store.Dirty()) throw ToolError{ExitProblem, "could not write " + file.string()};
+            }
+            for (const auto& p : mended) out_ << "mended: " << p << "\n";
+            for (const auto& p : left)
+                out_ << "not mended: " << p
+                     << " (the game starts it from its defaults; import a corrected export)\n";
+            return left.empty() ? ExitOk : ExitProblem;
         }
         if (main.status == PreferenceStore::FileStatus::Missing &&
             backup.status != PreferenceStore::FileStatus::Ok && !fs::exists(BackupFile()) &&

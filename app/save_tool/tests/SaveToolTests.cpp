@@ -405,6 +405,15 @@ TEST_F(SaveToolTest, RepairKeepsTheDamageAsideAndSaysWhatItDid) {
     EXPECT_NE(r.out.find("mended: the counter \"version\" is int32"), std::string::npos) << r.out;
     EXPECT_EQ(Run({"verify"}).code, 0);
     EXPECT_EQ(Run({"get", "version"}).out, "9\n");
+
+    // A record that does not read is reported, not claimed mended.
+    EditStore([](NrbfDictionary& d) {
+        d.Set(Crypto::SHA256("usersave_stats"),
+              Crypto::Encrypt(Crypto::SerializeToBytes(std::string(R"({"values":[5000000000]})"))));
+    });
+    r = Run({"repair"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.out.find("not mended: record \"stats\""), std::string::npos) << r.out;
 }
 
 TEST_F(SaveToolTest, WritingCommandsRefuseWhileTheGameHoldsTheFolder) {
