@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/crypto/Crypto.h"
 
@@ -54,6 +55,9 @@ void Apply(const std::string& keyText, const std::string& keyWhat, const std::st
     s.ivText = ivText;
     s.loaded = true;
     State() = std::move(s);
+    // Should one ever slip into a message, the log masks it.
+    engine::Log::AddSecret(keyText);
+    engine::Log::AddSecret(ivText);
 }
 
 const Settings& Loaded() {

@@ -1,7 +1,10 @@
 #include "profile/EnergyCounter.h"
 
 #include <cmath>
+#include <optional>
+#include <string>
 
+#include "platform/core/Log.h"
 #include "hangar/INotificationScheduler.h"
 #include "profile/SavePrefs.h"
 #include "profile/User.h"
@@ -39,8 +42,25 @@ void EnergyCounter::StoreLastGain() {
 
 void EnergyCounter::Init() {
     if (routine.IsRunning()) return;
+    // Ticks of the years 1 to 9999; anything else is an edited or damaged value.
+    constexpr int64_t MaxTicks = 3155378975999999999;
+    std::optional<int64_t> stored;
     if (SavePrefs::HasKey(StoreKey, true)) {
-        lastGain = {SavePrefs::Get<int64_t>(StoreKey, 0, true)};
+        try {
+            stored = SavePrefs::Get<int64_t>(StoreKey, 0, true);
+        } catch (const std::exception& e) {
+            engine::Log::Warning(std::string("energy: the stored time of the last gain does not "
+                                             "read (") +
+                                 e.what() + "); counting from now");
+        }
+        if (stored && (*stored < 0 || *stored > MaxTicks)) {
+            engine::Log::Warning("energy: the stored time of the last gain is out of range (" +
+                                 std::to_string(*stored) + "); counting from now");
+            stored.reset();
+        }
+    }
+    if (stored) {
+        lastGain = {*stored};
         if (NextEnergy() <= 0) {
             double elapsed = engine::Time::UtcNow().SecondsSince(lastGain);
             AddEnergy(static_cast<int>(std::trunc(elapsed / energyTime)));

@@ -128,6 +128,9 @@ std::optional<StoredDateTime> ParseDateTime(std::string_view text) {
         out.utc = {wall.ticks - static_cast<int64_t>(off) * 60 * DateTime::TicksPerSecond};
     }
     if (!c.End()) return std::nullopt;
+    // An offset can carry the first or last day past the range of instants.
+    constexpr int64_t MaxTicks = 3155378975999999999;
+    if (out.utc.ticks < 0 || out.utc.ticks > MaxTicks) return std::nullopt;
     return out;
 }
 
@@ -181,7 +184,12 @@ std::optional<int64_t> ParseTimeSpan(std::string_view text) {
         !c.OptionalFraction(frac) || !c.End())
         return std::nullopt;
     if (h > 23 || m > 59 || s > 59) return std::nullopt;
-    int64_t ticks = ((days * 86400 + h * 3600 + m * 60 + s) * DateTime::TicksPerSecond) + frac;
+    // Eight digits of days reach past the 64-bit tick range: such a span is not one.
+    int64_t ticks;
+    if (__builtin_mul_overflow(days * 86400 + h * 3600 + m * 60 + s, DateTime::TicksPerSecond,
+                               &ticks) ||
+        __builtin_add_overflow(ticks, frac, &ticks))
+        return std::nullopt;
     return neg ? -ticks : ticks;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "profile/RecordFormatError.h"
+#include "profile/StoredArray.h"
 
 namespace Data::PlayerInfo {
 
@@ -93,9 +94,11 @@ std::unique_ptr<UserInfo::StoredInfo> KeysInfo::FromJson(const engine::Json& j) 
             if (!when)
                 throw RecordFormatError("\"LastUpdate\" of \"" + k.Key + "\" is not a date-time");
             k.LastUpdate = *when;
-            k.Count = e.at("Count").get<int>();
+            k.Count = ReadInt(e.at("Count"), "\"Count\" of \"" + k.Key + "\"");
             r->Put(std::move(k));
         }
+    } catch (const RecordRangeError&) {
+        throw;  // a wrong number is a fault of the whole record, not a cut-off list
     } catch (const engine::JsonError& e) {
         engine::Log::Error(std::string("record \"market\": ItemsData: ") + e.what());
     } catch (const RecordFormatError& e) {

@@ -2,6 +2,7 @@
 
 #include "profile/PlayerNames.h"
 #include "profile/RecordFormatError.h"
+#include "profile/StoredArray.h"
 
 namespace Data::PlayerInfo {
 
@@ -60,8 +61,8 @@ std::unique_ptr<UserInfo::StoredInfo> MainInfo::FromJson(const engine::Json& j) 
     if (!j.is_object()) throw RecordFormatError("the main record is not a JSON object");
     if (auto it = j.find("Name"); it != j.end())
         r->Name = it->is_null() ? "" : it->get<std::string>();
-    if (auto it = j.find("Rating"); it != j.end()) r->Rating = it->get<int>();
-    if (auto it = j.find("Level"); it != j.end()) r->Level = it->get<int>();
+    r->Rating = ReadIntMember(j, "Rating", r->Rating);
+    r->Level = ReadIntMember(j, "Level", r->Level);
     r->PremiumExpires = ReadDate(j, "PremiumExpires", r->PremiumExpires);
     r->LastActivity = ReadDate(j, "LastActivity", r->LastActivity);
     if (auto it = j.find("PlayedTime"); it != j.end() && !it->is_null()) {

@@ -11,4 +11,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A stored number outside what its member holds: the record is kept aside with its defaults.
+class RecordRangeError : public RecordFormatError {
+public:
+    using RecordFormatError::RecordFormatError;
+};
+
 }  // namespace Data::PlayerInfo

@@ -3,9 +3,12 @@
 #include <cctype>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
+#include <limits>
 
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/prefs/DurableFile.h"
 #include "platform/prefs/PreferenceStore.h"
 
 namespace Tollvane {
@@ -40,27 +43,36 @@ std::string SafeFileStem(const std::string& key) {
 // what it holds after the next Save replaces it.
 std::optional<fs::path> KeepAside(const std::string& text, const std::string& storageKey) {
     const fs::path folder = engine::PreferenceStore::Current().File().parent_path();
-    const auto t = engine::Time::UtcNow().ToCivil();
-    char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "%04d%02d%02dT%02d%02d%02dZ", t.year, t.month, t.day, t.hour,
-                  t.minute, t.second);
-    const std::string base = SafeFileStem(storageKey) + ".damaged-" + stamp;
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    for (int n = 0; n < 100; ++n) {
-        std::string name = base;
-        if (n) name.append("-").append(std::to_string(n));
-        fs::path file = folder / name.append(".txt");
-        if (fs::exists(file, ec)) continue;
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.flush();
-        if (out) return file;
-        out.close();
-        fs::remove(file, ec);
-        return std::nullopt;
+    return engine::KeepTextAside(folder, SafeFileStem(storageKey), ".txt", text);
+}
+
+bool LooksLikeStream(const Bytes& b) {
+    static const uint8_t header[] = {0, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0, 0, 0, 0, 0};
+    return b.size() >= sizeof header && std::equal(std::begin(header), std::end(header), b.begin());
+}
+
+// A counter of another kind (a hand-edited store, say) would make every change throw; it is
+// brought to its kind, keeping its number when it has one.
+template <class T>
+void RepairCounter(NrbfDictionary& data, const std::string& key) {
+    const NrbfScalar* v = data.Find(key);
+    if (!v || std::holds_alternative<T>(*v)) return;
+    T value = 0;
+    const char* kept = "reset to 0";
+    auto fits = [](auto x) {
+        return x >= static_cast<decltype(x)>(std::numeric_limits<T>::min()) &&
+               x <= static_cast<decltype(x)>(std::numeric_limits<T>::max());
+    };
+    if (const auto* i = std::get_if<int32_t>(v)) {
+        value = static_cast<T>(*i);
+        kept = "its value kept";
+    } else if (const auto* l = std::get_if<int64_t>(v); l && fits(*l)) {
+        value = static_cast<T>(*l);
+        kept = "its value kept";
     }
-    return std::nullopt;
+    engine::Log::Warning("SavePrefs: the counter \"" + key + "\" holds " + KindName(*v) +
+                         "; repaired to " + KindName(NrbfScalar(T{})) + ", " + kept);
+    data.Set(key, value);
 }
 
 void Fresh(NrbfDictionary& d, const Preferences& p) {
@@ -142,6 +154,8 @@ void SavePrefs::Init() {
     }
     if (loaded) {
         s.data = std::move(*loaded);
+        RepairCounter<int64_t>(s.data, s.preferences.VersionKey);
+        RepairCounter<int32_t>(s.data, s.preferences.GlobalVersionKey);
     } else {
         Fresh(s.data, s.preferences);
     }
@@ -161,6 +175,37 @@ NrbfDictionary SavePrefs::Decode(const std::string& stored) {
     NrbfValue v = NrbfReader::Read(Crypto::ConvertFromHex(stored));
     if (auto* d = std::get_if<NrbfDictionary>(&v)) return std::move(*d);
     throw SavePrefsError(std::string("the store holds ") + KindName(v) + ", not a dictionary");
+}
+
+std::optional<std::string> SavePrefs::CheckData(const NrbfDictionary& data) {
+    for (const auto& [key, value] : data.Entries()) {
+        const auto* b = std::get_if<Bytes>(&value);
+        if (!b || b->empty()) continue;
+        try {
+            (void)NrbfReader::Read(LooksLikeStream(*b) ? *b : Crypto::Decrypt(*b));
+        } catch (const std::exception& e) {
+            // The key may be a hash; it names the entry without revealing anything.
+            return "the value under \"" + key + "\" does not read (" + e.what() + ")";
+        }
+    }
+    return std::nullopt;
+}
+
+engine::PreferenceStore::Check SavePrefs::StoreCheck() {
+    const Preferences prefs = Preferences::Load();
+    Crypto::LoadSettings();
+    return [storageKey = prefs.StorageKey](
+               const engine::PreferenceStore::ValueMap& values) -> std::optional<std::string> {
+        auto it = values.find(storageKey);
+        if (it == values.end()) return std::nullopt;
+        const auto* text = std::get_if<std::string>(&it->second);
+        if (!text) return "the save \"" + storageKey + "\" is not text";
+        try {
+            return CheckData(Decode(*text));
+        } catch (const std::exception& e) {
+            return "the save \"" + storageKey + "\" does not read (" + e.what() + ")";
+        }
+    };
 }
 
 std::string SavePrefs::Encode(const NrbfDictionary& data) {

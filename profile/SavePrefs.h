@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/prefs/PreferenceStore.h"
 #include "profile/Crypto.h"
 #include "profile/NrbfDictionary.h"
 #include "profile/Preferences.h"
@@ -72,6 +73,14 @@ public:
     // Reads a stored string (hex of the byte form of the dictionary); throws on any fault.
     static NrbfDictionary Decode(const std::string& stored);
     static std::string Encode(const NrbfDictionary& data);
+
+    // Reads every value inside a stored dictionary as the game would (a byte value must decrypt,
+    // or be a plain byte form, and read); the first fault, or none.
+    static std::optional<std::string> CheckData(const NrbfDictionary& data);
+    // The preference store's check of a file, as deep as the game reads it: the store string
+    // decodes from hex, reads as a dictionary, and each of its values reads. Loads the store and
+    // cipher settings (throws on malformed ones, like Init).
+    static engine::PreferenceStore::Check StoreCheck();
 
     // Forgets everything, as at process start (tests, tools).
     static void Reset();

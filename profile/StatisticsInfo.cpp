@@ -1,5 +1,8 @@
 #include "profile/StatisticsInfo.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "profile/RecordFormatError.h"
 #include "profile/StoredArray.h"
 
@@ -13,7 +16,8 @@ int StatisticsInfo::Get(ParamType type) const {
 }
 
 void StatisticsInfo::Add(ParamType type, int value) {
-    size_t i = static_cast<size_t>(type);
+    const size_t i = static_cast<size_t>(type);
+    if (i >= Count) throw std::out_of_range("statistics: unknown entry " + std::to_string(i));
     if (i >= values.size()) FitArray(values, Count, [](size_t) { return 0; });
     values[i] += value;
     RaiseChanged();

@@ -1,9 +1,9 @@
 #include "profile/User.h"
 
-#include <fstream>
 
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/prefs/DurableFile.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/scene/GameObject.h"
 #include "profile/SavePrefs.h"
@@ -59,19 +59,11 @@ void User::KeepAside(const std::string& storeKey, const std::string& text) {
         engine::Log::Warning("no data folder to keep the damaged record \"" + storeKey + "\" in");
         return;
     }
-    auto c = engine::Time::UtcNow().ToCivil();
-    char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "%04d%02d%02dT%02d%02d%02dZ", c.year, c.month, c.day, c.hour,
-                  c.minute, c.second);
-    std::filesystem::path file = folder / (storeKey + ".damaged-" + stamp + ".txt");
-    for (int n = 2; std::filesystem::exists(file); ++n)
-        file = folder / (storeKey + ".damaged-" + stamp + "-" + std::to_string(n) + ".txt");
-    std::ofstream out(file, std::ios::binary);
-    out << text;
-    if (out.good())
-        engine::Log::Warning("damaged profile record kept aside in " + file.string());
+    if (auto file = engine::KeepTextAside(folder, storeKey, ".txt", text))
+        engine::Log::Warning("damaged profile record kept aside in " + file->string());
     else
-        engine::Log::Error("damaged profile record could not be kept aside in " + file.string());
+        engine::Log::Error("damaged profile record \"" + storeKey + "\" could not be kept aside in " +
+                           folder.string());
 }
 
 void User::Save() {

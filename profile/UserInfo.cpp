@@ -28,6 +28,17 @@ bool UserInfo::StoredInfo::TrySetValues(const std::string& data) {
     return true;
 }
 
+std::optional<std::string> UserInfo::StoredInfo::ReadError(const std::string& data) const {
+    try {
+        (void)FromJson(engine::Json::parse(data));
+    } catch (const engine::JsonError& e) {
+        return e.what();
+    } catch (const RecordFormatError& e) {
+        return e.what();
+    }
+    return std::nullopt;
+}
+
 UserInfo::UserInfo()
     : Main(std::make_shared<MainInfo>()),
       Statistics(std::make_shared<StatisticsInfo>()),

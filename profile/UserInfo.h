@@ -3,6 +3,7 @@
 // save store under "usersave_" + its key; Infos is the load and save order.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ public:
         virtual void SetValues(const std::string& data);
         // As SetValues, but says whether the text was read (false: a JSON error, logged).
         bool TrySetValues(const std::string& data);
+        // Why data would not load into this record (as TrySetValues reads it), or none.
+        std::optional<std::string> ReadError(const std::string& data) const;
         virtual std::string SerializedData() const = 0;
         virtual void CheckFields() = 0;
 

@@ -1,5 +1,8 @@
 #include "profile/WalletInfo.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "profile/RecordFormatError.h"
 #include "profile/StoredArray.h"
 
@@ -8,12 +11,15 @@ namespace Data::PlayerInfo {
 WalletInfo::WalletInfo() : values(defaultValues.begin(), defaultValues.end()) {}
 
 int WalletInfo::Get(MoneyType type) const {
-    size_t i = static_cast<size_t>(type);
+    const size_t i = static_cast<size_t>(type);
+    if (i >= Count) throw std::out_of_range("wallet: unknown money kind " + std::to_string(i));
     return i < values.size() ? values[i] : 0;
 }
 
 void WalletInfo::Set(MoneyType type, int value) {
-    size_t i = static_cast<size_t>(type);
+    const size_t i = static_cast<size_t>(type);
+    // A kind from a bad price or reward must not write past the array.
+    if (i >= Count) throw std::out_of_range("wallet: unknown money kind " + std::to_string(i));
     if (i >= values.size()) CheckFields();
     values[i] = value;
     RaiseChanged();

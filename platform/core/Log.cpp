@@ -1,10 +1,15 @@
 #include "platform/core/Log.h"
 
+#include <pwd.h>
 #include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
+#include <unistd.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <cstdlib>
 #include <map>
+#include <set>
 
 namespace engine {
 namespace {
@@ -16,6 +21,7 @@ struct LogState {
     bool consoleEnabled = true;
     std::map<int, Log::Sink> sinks;
     int nextId = 1;
+    std::set<std::string> secrets;
 
     LogState() {
         auto sink = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
@@ -43,11 +49,21 @@ spdlog::level::level_enum ToSpd(LogLevel level) {
 
 }  // namespace
 
-void Log::Write(LogLevel level, std::string_view message) {
+void Log::Write(LogLevel level, std::string_view text) {
     LogState& s = State();
     std::map<int, Sink> sinks;
+    std::string masked;
+    std::string_view message = text;
     {
         std::lock_guard lock(s.mutex);
+        for (const auto& secret : s.secrets) {
+            if (message.find(secret) == std::string_view::npos) continue;
+            if (masked.empty()) masked = std::string(text);
+            for (size_t at = masked.find(secret); at != std::string::npos;
+                 at = masked.find(secret, at + 3))
+                masked.replace(at, secret.size(), "***");
+            message = masked;
+        }
         if (s.consoleEnabled) s.console->log(ToSpd(level), "{}", message);
         if (s.file) s.file->log(ToSpd(level), "{}", message);
         sinks = s.sinks;
@@ -72,6 +88,56 @@ void Log::SetFile(const std::string& path) {
         s.file.reset();
         s.console->warn("cannot open the log file {}: {}", path, e.what());
     }
+}
+
+bool Log::SetFolder(const std::filesystem::path& folder) {
+    LogState& s = State();
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    std::lock_guard lock(s.mutex);
+    if (ec) {
+        if (s.consoleEnabled)
+            s.console->warn("cannot create the log folder {}: {}", folder.string(), ec.message());
+        return false;
+    }
+    try {
+        auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(
+            (folder / FolderFileName).string(), MaxFileBytes, RotatedFiles);
+        s.file = std::make_shared<spdlog::logger>("stickfire-file", sink);
+        s.file->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
+        s.file->flush_on(spdlog::level::warn);
+        return true;
+    } catch (const std::exception& e) {
+        s.file.reset();
+        if (s.consoleEnabled)
+            s.console->warn("cannot open the log in {}: {}", folder.string(), e.what());
+        return false;
+    }
+}
+
+std::filesystem::path Log::DefaultFolder() {
+    // Relative XDG paths are to be ignored.
+    if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && *xdg == '/')
+        return std::filesystem::path(xdg) / "stickfire";
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) {
+        const passwd* pw = ::getpwuid(::getuid());
+        home = pw && pw->pw_dir ? pw->pw_dir : nullptr;
+    }
+    if (home && *home) return std::filesystem::path(home) / ".local" / "state" / "stickfire";
+    return std::filesystem::current_path() / "stickfire-state";
+}
+
+void Log::AddSecret(const std::string& secret) {
+    // Very short texts would mask ordinary words.
+    if (secret.size() < 8) return;
+    std::lock_guard lock(State().mutex);
+    State().secrets.insert(secret);
+}
+
+void Log::ClearSecrets() {
+    std::lock_guard lock(State().mutex);
+    State().secrets.clear();
 }
 
 int Log::AddSink(Sink sink) {

@@ -2,6 +2,7 @@
 // The platform log: three levels, lines to the console (and the log file when one is set).
 // Several game texts are fixed log lines, so tests can capture what is written.
 
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -21,8 +22,19 @@ public:
 
     // Console output can be silenced (tests, tools); capture sinks still see every line.
     static void SetConsoleEnabled(bool enabled);
-    // Appends every line to this file as well (the game's data folder keeps one).
+    // Appends every line to this file as well.
     static void SetFile(const std::string& path);
+    // The game's log: FolderFileName in folder, rotated (RotatedFiles older files of at most
+    // MaxFileBytes each). Creates the folder; false (and a console warning) when it cannot.
+    static bool SetFolder(const std::filesystem::path& folder);
+    // $XDG_STATE_HOME/stickfire, else ~/.local/state/stickfire.
+    static std::filesystem::path DefaultFolder();
+    static constexpr const char* FolderFileName = "stickfire.log";
+    static constexpr size_t MaxFileBytes = size_t{4} << 20;
+    static constexpr size_t RotatedFiles = 3;
+    // Text that must never reach a log: it is masked in every line from now on (sinks too).
+    static void AddSecret(const std::string& secret);
+    static void ClearSecrets();
 
     using Sink = std::function<void(LogLevel, std::string_view)>;
     static int AddSink(Sink sink);

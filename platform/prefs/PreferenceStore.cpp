@@ -16,6 +16,7 @@
 #include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/prefs/DurableFile.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -76,32 +77,14 @@ bool WriteAll(int fd, const char* data, size_t size) {
     return true;
 }
 
-// Writes a new file with its data flushed; 0 or an errno.
-int WriteNewFile(const fs::path& path, const std::string& text, bool exclusive) {
-    Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (exclusive ? O_EXCL : O_TRUNC),
-                 0600));
-    if (fd.get() < 0) return errno;
-    if (!WriteAll(fd.get(), text.data(), text.size()) || ::fsync(fd.get()) != 0) {
-        int err = errno;
-        return err;
-    }
-    return fd.Close() ? 0 : errno;
-}
-
-int FlushFolder(const fs::path& folder) {
-    Fd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.get() < 0) return errno;
-    // Some file systems cannot flush a folder at all; nothing better can be done there.
-    if (::fsync(fd.get()) != 0 && errno != EINVAL) return errno;
-    return 0;
-}
-
 enum class ReadStatus { Ok, Missing, Damaged };
 
 struct ReadResult {
     ReadStatus status = ReadStatus::Missing;
     std::map<std::string, PreferenceStore::Value> values;
     std::string reason;
+    // Sound JSON that failed the deeper check: still the best start when nothing better is left.
+    std::map<std::string, PreferenceStore::Value> unchecked;
 };
 
 std::optional<std::string> ReadText(const fs::path& path, ReadStatus& status, std::string& reason) {
@@ -205,7 +188,7 @@ bool Parse(const std::string& text, std::map<std::string, PreferenceStore::Value
     return true;
 }
 
-ReadResult ReadStore(const fs::path& path) {
+ReadResult ReadStore(const fs::path& path, const PreferenceStore::Check& check) {
     ReadResult result;
     auto text = ReadText(path, result.status, result.reason);
     if (!text) return result;
@@ -213,6 +196,15 @@ ReadResult ReadStore(const fs::path& path) {
         if (!Parse(*text, result.values, result.reason)) {
             result.status = ReadStatus::Damaged;
             result.values.clear();
+        } else if (check) {
+            // Sound JSON is not enough: what the game keeps inside must read too, or a good
+            // backup would lose to a file the game cannot use.
+            if (auto fault = check(result.values)) {
+                result.status = ReadStatus::Damaged;
+                result.unchecked = std::move(result.values);
+                result.values.clear();
+                result.reason = *fault;
+            }
         }
     } catch (const std::exception& e) {
         result.status = ReadStatus::Damaged;
@@ -220,6 +212,10 @@ ReadResult ReadStore(const fs::path& path) {
         result.reason = e.what();
     }
     return result;
+}
+
+std::string ProcessSuffix() {
+    return ".tmp-" + std::to_string(::getpid());
 }
 
 std::string Serialise(const std::map<std::string, PreferenceStore::Value>& values) {
@@ -263,13 +259,10 @@ void RequireUtf8(const std::string& text, const char* what) {
 
 // Moves a damaged file to a name with the UTC time in it; the name of the copy, or none.
 std::optional<fs::path> KeepAside(const fs::path& file) {
-    const DateTime::Civil c = Time::UtcNow().ToCivil();
-    char stamp[32];
-    std::snprintf(stamp, sizeof stamp, ".damaged-%04d%02d%02dT%02d%02d%02dZ", c.year, c.month,
-                  c.day, c.hour, c.minute, c.second);
+    const std::string stamp = DamagedStamp();
     std::optional<std::string> text;  // read only when a link cannot be made
     for (int n = 1; n < 1000; ++n) {
-        fs::path aside = WithSuffix(file, stamp);
+        fs::path aside = WithSuffix(file, stamp.c_str());
         if (n > 1) aside += "-" + std::to_string(n);
         // A link never replaces an earlier copy and works even for a file that cannot be read.
         if (::link(file.c_str(), aside.c_str()) != 0) {
@@ -280,12 +273,17 @@ std::optional<fs::path> KeepAside(const fs::path& file) {
                 text = ReadText(file, status, reason);
                 if (!text) return std::nullopt;
             }
-            int err = WriteNewFile(aside, *text, true);
+            int err = WriteFileFlushed(aside, *text, true);
             if (err == EEXIST) continue;
             if (err != 0) {
                 ::unlink(aside.c_str());
                 return std::nullopt;
             }
+        }
+        // The copy's name must be on disk before the original's goes.
+        if (FlushFolder(Folder(file)) != 0) {
+            ::unlink(aside.c_str());
+            return std::nullopt;
         }
         // With the copy safe, the damaged file goes, so the next open does not copy it again.
         ::unlink(file.c_str());
@@ -299,7 +297,8 @@ std::optional<fs::path> KeepAside(const fs::path& file) {
 
 // ---------------------------------------------------------------------------------------------
 
-PreferenceStore::PreferenceStore(fs::path file) : file_(std::move(file)) {
+PreferenceStore::PreferenceStore(fs::path file, Check check)
+    : file_(std::move(file)), check_(std::move(check)) {
     std::error_code ec;
     fs::create_directories(Folder(file_), ec);
     if (ec)
@@ -325,11 +324,35 @@ fs::path PreferenceStore::BackupFile() const {
     return WithSuffix(file_, ".bak");
 }
 fs::path PreferenceStore::TempFile() const {
-    return WithSuffix(file_, ".tmp");
+    // One name per process: two writers never share a half-written file.
+    return WithSuffix(file_, ProcessSuffix().c_str());
+}
+
+void PreferenceStore::RemoveStaleTempFiles() const {
+    const std::string names[] = {file_.filename().string() + ".tmp",
+                                 BackupFile().filename().string() + ".tmp"};
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(Folder(file_), ec)) {
+        const std::string name = entry.path().filename().string();
+        for (const auto& prefix : names)
+            if (name.compare(0, prefix.size(), prefix) == 0 && entry.is_regular_file(ec))
+                fs::remove(entry.path(), ec);
+    }
+}
+
+PreferenceStore::Inspection PreferenceStore::Inspect(const fs::path& file, const Check& check) {
+    ReadResult r = ReadStore(file, check);
+    Inspection out;
+    out.status = r.status == ReadStatus::Ok        ? FileStatus::Ok
+                 : r.status == ReadStatus::Missing ? FileStatus::Missing
+                                                   : FileStatus::Damaged;
+    out.reason = std::move(r.reason);
+    out.values = std::move(r.values);
+    return out;
 }
 
 void PreferenceStore::Load() {
-    ReadResult main = ReadStore(file_);
+    ReadResult main = ReadStore(file_, check_);
     if (main.status == ReadStatus::Ok) {
         values_ = std::move(main.values);
         fileGood_ = true;
@@ -351,14 +374,24 @@ void PreferenceStore::Load() {
     }
 
     const fs::path backup = BackupFile();
-    ReadResult bak = ReadStore(backup);
+    ReadResult bak = ReadStore(backup, check_);
     if (bak.status == ReadStatus::Ok) {
         values_ = std::move(bak.values);
         if (head.empty()) head = "Preferences: " + file_.string() + " is missing";
         Log::Warning(head + "; starting from the backup " + backup.string());
         return;
     }
-    if (!head.empty()) Log::Warning(head + "; starting empty");
+    // No whole copy is left: the file's own values are still better than nothing, and the
+    // reader then drops only the parts that do not read. It stays unfit to become the backup.
+    ReadResult& partial = !main.unchecked.empty() ? main : bak;
+    if (!partial.unchecked.empty() && !writeBlocked_) {
+        values_ = std::move(partial.unchecked);
+        if (head.empty()) head = "Preferences: " + file_.string() + " is missing";
+        Log::Warning(head + "; no good copy is left, starting from what " +
+                     (&partial == &main ? file_ : backup).string() + " holds");
+    } else if (!head.empty()) {
+        Log::Warning(head + "; starting empty");
+    }
     if (bak.status == ReadStatus::Damaged) {
         // The backup is replaced by the next good write; keep what it held first.
         auto aside = KeepAside(backup);
@@ -444,7 +477,7 @@ bool PreferenceStore::Write() {
 
     const fs::path temp = TempFile();
     const fs::path backup = BackupFile();
-    const fs::path backupTemp = WithSuffix(backup, ".tmp");
+    const fs::path backupTemp = WithSuffix(backup, ProcessSuffix().c_str());
     const std::string text = Serialise(values_);
 
     const char* failedStep = nullptr;
@@ -478,7 +511,7 @@ bool PreferenceStore::Write() {
                 std::string reason;
                 auto old = ReadText(file_, status, reason);
                 if (!old) return fail("backup", EIO);
-                if (int e = WriteNewFile(backupTemp, *old, false)) return fail("backup", e);
+                if (int e = WriteFileFlushed(backupTemp, *old, false)) return fail("backup", e);
             }
             if (::rename(backupTemp.c_str(), backup.c_str()) != 0) return fail("backup", errno);
         }
@@ -504,7 +537,7 @@ bool PreferenceStore::Write() {
     return false;
 }
 
-fs::path DefaultDataFolder() {
+fs::path DefaultDataFolder(bool create) {
     fs::path base;
     // Relative XDG paths are to be ignored.
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
@@ -523,6 +556,7 @@ fs::path DefaultDataFolder() {
         }
     }
     fs::path folder = base / "stickfire";
+    if (!create) return folder;
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec) Log::Warning("Preferences: cannot create " + folder.string() + ": " + ec.message());

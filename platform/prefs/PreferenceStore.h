@@ -22,9 +22,13 @@ namespace engine {
 class PreferenceStore {
 public:
     using Value = std::variant<std::string, int32_t, float>;
+    using ValueMap = std::map<std::string, Value>;
+    // A deeper check of what a file holds, by the code that reads it: the reason the values
+    // cannot be used, or none when they can. A file that fails it counts as damaged.
+    using Check = std::function<std::optional<std::string>(const ValueMap&)>;
 
     // Opens (or creates) the store file; loading problems are logged, never thrown.
-    explicit PreferenceStore(std::filesystem::path file);
+    explicit PreferenceStore(std::filesystem::path file, Check check = {});
     ~PreferenceStore();
 
     // The game's store. Open it once at start-up; before that, Current() throws.
@@ -48,9 +52,21 @@ public:
     // True while the file is behind the values in memory (the last write failed).
     bool Dirty() const { return dirty_; }
 
-    // Beside the file: the previous good file, and the write in progress.
+    // Beside the file: the previous good file, and this process's write in progress.
     std::filesystem::path BackupFile() const;
     std::filesystem::path TempFile() const;
+    // Removes write-in-progress files that crashed processes left behind. Only the holder of
+    // the data folder's lock may call it.
+    void RemoveStaleTempFiles() const;
+
+    // Reads a file as the store would, changing nothing on disk.
+    enum class FileStatus { Ok, Missing, Damaged };
+    struct Inspection {
+        FileStatus status = FileStatus::Missing;
+        std::string reason;  // why it is damaged
+        ValueMap values;     // when Ok
+    };
+    static Inspection Inspect(const std::filesystem::path& file, const Check& check = {});
 
     const std::map<std::string, Value>& Values() const { return values_; }
     const std::filesystem::path& File() const { return file_; }
@@ -70,6 +86,7 @@ private:
     bool Allow(const char* step) const { return !faultHook_ || faultHook_(step); }
 
     std::filesystem::path file_;
+    Check check_;
     std::map<std::string, Value> values_;
     std::optional<std::filesystem::path> keptAside_;
     FaultHook faultHook_;
@@ -81,6 +98,7 @@ private:
 };
 
 // The data folder: --data-dir, else $XDG_DATA_HOME/stickfire, else ~/.local/share/stickfire.
-std::filesystem::path DefaultDataFolder();
+// Created unless create is false (tools that only read).
+std::filesystem::path DefaultDataFolder(bool create = true);
 
 }  // namespace engine

@@ -4,9 +4,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "app/save_tool/SaveTool.h"
+#include "platform/core/Json.h"
+#include "platform/prefs/DataFolderLock.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "profile/SavePrefs.h"
@@ -83,6 +86,53 @@ protected:
             .write(reinterpret_cast<const char*>(bytes.data()),
                    static_cast<std::streamsize>(bytes.size()));
         return p.string();
+    }
+
+    // Every file of the folder and what it holds (the lock file holds nothing).
+    std::map<std::string, std::string> Snapshot() const {
+        std::map<std::string, std::string> out;
+        for (const auto& e : fs::directory_iterator(dir)) {
+            if (e.path().filename() == engine::DataFolderLock::FileName) continue;
+            std::ifstream in(e.path(), std::ios::binary);
+            std::stringstream ss;
+            ss << in.rdbuf();
+            out[e.path().filename().string()] = ss.str();
+        }
+        return out;
+    }
+    std::string Read(const fs::path& p) const {
+        std::ifstream in(p, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    // A save with real profile records, saved twice so that a backup exists.
+    void WriteProfileSave(int soft = 120) {
+        for (int round = 0; round < 2; ++round) {
+            PreferenceStore store(dir / PreferenceFileName);
+            PreferenceStore::SetCurrent(&store);
+            Crypto::ResetSettings();
+            SavePrefs::Reset();
+            SavePrefs::Init();
+            SavePrefs::SetString("usersave_main",
+                                 R"({"Name":"Tester","Rating":0,"Level":4,)"
+                                 R"("PremiumExpires":"2026-01-01T00:00:00+00:00",)"
+                                 R"("LastActivity":"2026-01-01T00:00:00+00:00","PlayedTime":"00:00:00"})",
+                                 true);
+            SavePrefs::SetString("usersave_wallet",
+                                 "{\"values\":[" + std::to_string(soft) + ",50,0,20,0,0]}", true);
+            SavePrefs::SetString("usersave_stats", R"({"values":[1,0,0,0,0,0,0,0]})", true);
+            SavePrefs::SetString("firemode", "inMove");
+            SavePrefs::Save();
+            SavePrefs::Reset();
+            PreferenceStore::SetCurrent(nullptr);
+        }
+    }
+    // Cuts the store string of the preference file, leaving the file sound JSON.
+    void CutStore() {
+        PreferenceStore store(dir / PreferenceFileName);
+        const std::string hex = store.GetString("SavePrefsData");
+        store.SetString("SavePrefsData", hex.substr(0, hex.size() - 2));
     }
 
     fs::path dir;
@@ -219,6 +269,216 @@ TEST_F(SaveToolTest, MalformedSettingsStopTheToolWithoutShowingThem) {
         EXPECT_EQ(r.err.find("AABBCCDD"), std::string::npos);
         EXPECT_EQ(r.out.find(TestKey), std::string::npos);
     }
+}
+
+// Inspecting never changes the save, even a damaged one: the game still finds it as it was.
+TEST_F(SaveToolTest, InspectingADamagedSaveChangesNothingAndPointsToTheBackup) {
+    WriteProfileSave();
+    CutStore();
+    const auto before = Snapshot();
+    const Result keys = Run({"keys"});
+    EXPECT_EQ(keys.code, 0) << keys.err;
+    EXPECT_NE(keys.err.find("showing the backup"), std::string::npos) << keys.err;
+    EXPECT_NE(keys.out.find("usersave_wallet"), std::string::npos);
+    EXPECT_EQ(Run({"get", "usersave_wallet", "--crypto"}).out, "{\"values\":[120,50,0,20,0,0]}\n");
+    EXPECT_EQ(Run({"export"}).code, 0);
+    for (int i = 0; i < 2; ++i) {
+        const Result v = Run({"verify"});
+        EXPECT_EQ(v.code, 1);
+        EXPECT_NE(v.out.find("does not read"), std::string::npos) << v.out;
+        EXPECT_NE(v.out.find("prefs.json.bak: good"), std::string::npos) << v.out;
+        EXPECT_NE(v.out.find("'stickfire-save repair' restores it"), std::string::npos);
+    }
+    EXPECT_EQ(Snapshot(), before);
+    // With the backup damaged too, nothing is shown and still nothing changes.
+    {
+        PreferenceStore bak(dir / "prefs.json.bak");
+        bak.SetString("SavePrefsData", "00");
+    }
+    const auto both = Snapshot();
+    const Result r = Run({"keys"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("repair"), std::string::npos) << r.err;
+    EXPECT_NE(Run({"verify"}).out.find("prefs.json.bak: damaged"), std::string::npos);
+    EXPECT_EQ(Snapshot(), both);
+}
+
+TEST_F(SaveToolTest, ExportThenImportLeavesTheStoreByteIdentical) {
+    WriteProfileSave();
+    const auto before = Snapshot();
+    const Result exported = Run({"export"});
+    ASSERT_EQ(exported.code, 0) << exported.err;
+    const engine::Json doc = engine::Json::parse(exported.out);
+    EXPECT_EQ(doc["stickfire-profile"], 1);
+    EXPECT_EQ(doc["records"]["wallet"]["values"][0], 120);
+    EXPECT_EQ(doc["records"]["main"]["Name"], "Tester");
+    const Result imported = Run({"import"}, exported.out);
+    EXPECT_EQ(imported.code, 0) << imported.err;
+    EXPECT_EQ(imported.out, "imported 3 records, 0 changed\n");
+    EXPECT_EQ(Snapshot(), before);
+
+    // Through a file, with a change: only that record is written, through the safe write.
+    const std::string file = (dir / "profile.json").string();
+    EXPECT_EQ(Run({"export", file}).code, 0);
+    engine::Json edited = engine::Json::parse(Read(file));
+    edited["records"]["wallet"]["values"][0] = 4000;
+    std::ofstream(file, std::ios::trunc) << edited.dump();
+    const Result changed = Run({"import", file});
+    EXPECT_EQ(changed.code, 0) << changed.err;
+    EXPECT_EQ(changed.out, "imported 3 records, 1 changed\n");
+    EXPECT_EQ(Run({"get", "usersave_wallet", "--crypto"}).out, "{\"values\":[4000,50,0,20,0,0]}\n");
+    EXPECT_EQ(Read(dir / "prefs.json.bak"), before.at("prefs.json"));
+    EXPECT_EQ(Run({"verify"}).code, 0);
+}
+
+// A document is refused whole when any record would not load; the store stays as it was.
+TEST_F(SaveToolTest, ImportChecksEveryRecordBeforeWritingAnything) {
+    WriteProfileSave();
+    const auto before = Snapshot();
+    const std::string good = R"("wallet":{"values":[1,2,3,4,5,6]})";
+    const std::pair<std::string, const char*> cases[] = {
+        {R"({"stickfire-profile":1,"records":{)" + good + R"(,"stats":{"values":[5000000000]}}})",
+         "record \"stats\" does not read"},
+        {R"({"stickfire-profile":1,"records":{)" + good + R"(,"main":{"PlayedTime":"soon"}}})",
+         "record \"main\" does not read"},
+        {R"({"stickfire-profile":1,"records":{)" + good + R"(,"bank":{}}})",
+         "unknown record \"bank\""},
+        {R"({"records":{}})", "not a profile export"},
+        {R"({"stickfire-profile":1,"records":[]})", "no \"records\" object"},
+        {"{cut", "not a JSON object"},
+    };
+    for (const auto& [text, message] : cases) {
+        SCOPED_TRACE(text);
+        const Result r = Run({"import"}, text);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+        EXPECT_EQ(Snapshot(), before);
+    }
+    // A damaged store is not imported over: repair comes first.
+    CutStore();
+    const Result r = Run({"import"}, R"({"stickfire-profile":1,"records":{)" + good + "}}");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("run 'stickfire-save repair' first"), std::string::npos) << r.err;
+}
+
+TEST_F(SaveToolTest, RepairKeepsTheDamageAsideAndSaysWhatItDid) {
+    // Damaged file, good backup: the backup comes back.
+    WriteProfileSave(120);
+    WriteProfileSave(130);  // the backup now holds 130 as well
+    const std::string damaged = [&] {
+        CutStore();
+        return Read(dir / "prefs.json");
+    }();
+    Result r = Run({"repair"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("kept the damaged file aside as"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("restored the backup"), std::string::npos) << r.out;
+    EXPECT_EQ(Run({"verify"}).code, 0);
+    EXPECT_EQ(Run({"get", "usersave_wallet", "--crypto"}).out, "{\"values\":[130,50,0,20,0,0]}\n");
+    bool kept = false;
+    for (const auto& [name, text] : Snapshot())
+        kept |= name.rfind("prefs.json.damaged-", 0) == 0 && text == damaged;
+    EXPECT_TRUE(kept);
+
+    r = Run({"repair"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.out.find("nothing to repair"), std::string::npos);
+
+    // No good copy: the records that read are kept, the one that does not is dropped.
+    EditStore([](NrbfDictionary& d) { d.Set(Crypto::SHA256("usersave_wallet"), Bytes(32, 7)); });
+    fs::remove(dir / "prefs.json.bak");
+    for (const auto& [name, text] : Snapshot())
+        if (name.find(".damaged-") != std::string::npos) fs::remove(dir / name);
+    r = Run({"repair"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("dropped: \"usersave_wallet\""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("rebuilt"), std::string::npos);
+    EXPECT_EQ(Run({"verify"}).code, 0);
+    EXPECT_EQ(Run({"get", "usersave_main", "--crypto"}).code, 0);
+    EXPECT_EQ(Run({"get", "usersave_wallet", "--crypto"}).code, 1);
+
+    // A counter of the wrong kind is mended in place.
+    EditStore([](NrbfDictionary& d) { d.Set("version", int32_t{9}); });
+    EXPECT_EQ(Run({"verify"}).code, 1);
+    r = Run({"repair"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("mended: the counter \"version\" is int32"), std::string::npos) << r.out;
+    EXPECT_EQ(Run({"verify"}).code, 0);
+    EXPECT_EQ(Run({"get", "version"}).out, "9\n");
+
+    // A record that does not read is reported, not claimed mended.
+    EditStore([](NrbfDictionary& d) {
+        d.Set(Crypto::SHA256("usersave_stats"),
+              Crypto::Encrypt(Crypto::SerializeToBytes(std::string(R"({"values":[5000000000]})"))));
+    });
+    r = Run({"repair"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.out.find("not mended: record \"stats\""), std::string::npos) << r.out;
+}
+
+TEST_F(SaveToolTest, WritingCommandsRefuseWhileTheGameHoldsTheFolder) {
+    WriteProfileSave();
+    CutStore();
+    engine::DataFolderLock::Failure failure;
+    std::string why;
+    auto game = engine::DataFolderLock::TryAcquire(dir, failure, why);
+    ASSERT_TRUE(game) << why;
+    const auto held = Snapshot();
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"repair"}, {"import"}}) {
+        const Result r = Run(args, R"({"stickfire-profile":1,"records":{}})");
+        EXPECT_EQ(r.code, 3);
+        EXPECT_NE(r.err.find("the game is running with"), std::string::npos) << r.err;
+    }
+    // Reading goes on while the game runs.
+    EXPECT_EQ(Run({"keys"}).code, 0);
+    EXPECT_EQ(Snapshot(), held);
+    game.reset();
+    EXPECT_EQ(Run({"repair"}).code, 0);
+}
+
+TEST_F(SaveToolTest, UsageErrorsPrintOneLineAndTheUsageAndExitTwo) {
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{}, "no command given"},
+        {{"frobnicate"}, "unknown command \"frobnicate\""},
+        {{"get"}, "KEY is required"},
+        {{"dump-nrbf"}, "FILE is required"},
+        {{"keys", "extra"}, "extra"},
+        {{"get", "k", "--nope"}, "--nope"},
+        {{"--bogus", "keys"}, "--bogus"},
+        {{"export", "a", "b"}, "b"},
+    };
+    for (const auto& [args, message] : cases) {
+        SCOPED_TRACE(message);
+        const Result r = Run(args);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(r.out, "");
+        const std::string first = r.err.substr(0, r.err.find('\n'));
+        EXPECT_EQ(first.rfind("stickfire-save: ", 0), 0u) << r.err;
+        EXPECT_NE(first.find(message), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("\nusage: stickfire-save"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("A subcommand is required"), std::string::npos) << r.err;
+    }
+    EXPECT_FALSE(fs::exists(dir / PreferenceFileName));
+    EXPECT_EQ(Run({"--help"}).code, 0);
+}
+
+// Inputs far larger than any save are refused at once, and a device is never read to its end.
+TEST_F(SaveToolTest, OversizedAndEndlessInputsAreRefusedAtOnce) {
+    const fs::path big = dir / "big.bin";
+    std::ofstream(big).put(0);
+    fs::resize_file(big, (uintmax_t{64} << 20) + 1);
+    const Result cases[] = {
+        Run({"dump-nrbf", big.string()}),
+        Run({"dump-nrbf", "/dev/zero"}),
+        Run({"import", big.string()}),
+    };
+    for (const auto& r : cases) {
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+    }
+    EXPECT_NE(cases[0].err.find("larger than 64 MiB"), std::string::npos) << cases[0].err;
+    EXPECT_NE(cases[1].err.find("not a byte-form stream"), std::string::npos) << cases[1].err;
 }
 
 }  // namespace

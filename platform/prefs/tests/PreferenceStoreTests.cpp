@@ -227,14 +227,52 @@ TEST_F(PreferenceStoreTest, AFailedWriteIsRetriedByTheNextChange) {
     EXPECT_EQ(reopened.GetInt("b"), 2);
 }
 
-TEST_F(PreferenceStoreTest, ALeftoverTempFileFromACrashIsIgnored) {
+TEST_F(PreferenceStoreTest, LeftoverTempFilesFromACrashAreIgnoredAndClearedByTheLockHolder) {
     WriteRaw(file, kBackup);
     WriteRaw(fs::path(file) += ".tmp", "{\"version\":1,\"val");
+    WriteRaw(fs::path(file) += ".tmp-999999", "{\"version\":1,\"val");
+    WriteRaw(fs::path(file) += ".bak.tmp-999999", "{");
     PreferenceStore store(file);
     EXPECT_EQ(store.GetString("keep"), "backup");
     EXPECT_FALSE(store.KeptAside());
+    // Each process writes through its own temporary name.
+    EXPECT_NE(store.TempFile().filename(), "prefs.json.tmp-999999");
     store.SetInt("n", 1);
+    EXPECT_EQ(Strays().size(), 3u);
+    store.RemoveStaleTempFiles();
     EXPECT_TRUE(Strays().empty());
+    EXPECT_EQ(PreferenceStore(file).GetInt("n"), 1);
+}
+
+// A file that is sound JSON but fails the reader's own check counts as damaged: it is kept
+// aside, the backup is used, and the backup is never replaced by it.
+TEST_F(PreferenceStoreTest, AFileThatFailsTheDeepCheckNeverReplacesAGoodBackup) {
+    const PreferenceStore::Check check =
+        [](const PreferenceStore::ValueMap& v) -> std::optional<std::string> {
+        auto it = v.find("keep");
+        if (it != v.end() && std::get<std::string>(it->second) == "cut")
+            return std::string("the save is cut short");
+        return std::nullopt;
+    };
+    WriteRaw(file, R"({"version":1,"values":{"keep":{"t":"s","v":"cut"}}})");
+    WriteRaw(fs::path(file) += ".bak", kBackup);
+    {
+        PreferenceStore store(file, check);
+        ASSERT_TRUE(store.KeptAside());
+        EXPECT_TRUE(log->Contains(LogLevel::Warning, "the save is cut short"));
+        EXPECT_EQ(store.GetString("keep"), "backup");
+        store.SetInt("n", 1);
+        store.SetInt("n", 2);
+    }
+    EXPECT_EQ(PreferenceStore(fs::path(file) += ".bak").GetString("keep"), "backup");
+    EXPECT_EQ(PreferenceStore(file, check).GetInt("n"), 2);
+    // Read-only inspection says the same and changes nothing.
+    WriteRaw(file, R"({"version":1,"values":{"keep":{"t":"s","v":"cut"}}})");
+    const auto inspected = PreferenceStore::Inspect(file, check);
+    EXPECT_EQ(inspected.status, PreferenceStore::FileStatus::Damaged);
+    EXPECT_EQ(inspected.reason, "the save is cut short");
+    EXPECT_EQ(PreferenceStore::Inspect(file).status, PreferenceStore::FileStatus::Ok);
+    EXPECT_EQ(ReadAll(file), R"({"version":1,"values":{"keep":{"t":"s","v":"cut"}}})");
 }
 
 // Whatever the file holds, the store opens, keeps the file aside, names the copy in a warning,
