@@ -1,8 +1,14 @@
 #include "profile/UserInfo.h"
 
+#include "items/Talents.h"
+#include "items/TalentsInfo.h"
 #include "platform/core/Log.h"
+#include "profile/Equipped.h"
+#include "profile/Inventory.h"
 #include "profile/KeysInfo.h"
 #include "profile/MainInfo.h"
+#include "profile/Maps.h"
+#include "profile/MapProgress.h"
 #include "profile/RecordFormatError.h"
 #include "profile/StatisticsInfo.h"
 #include "profile/WalletInfo.h"
@@ -39,12 +45,39 @@ std::optional<std::string> UserInfo::StoredInfo::ReadError(const std::string& da
     return std::nullopt;
 }
 
+namespace {
+// The records read their catalogues (maps, talents, skins, items) as they are made, so the types
+// of those catalogues must be known by then, whichever program builds a profile.
+void EnsureCatalogueTypes() {
+    static const bool registered = [] {
+        RegisterProgressionTypes();
+        RegisterMapTypes();
+        RegisterTalentTypes();
+        return true;
+    }();
+    (void)registered;
+}
+
+template <class Record>
+std::shared_ptr<Record> MakeRecord() {
+    EnsureCatalogueTypes();
+    return std::make_shared<Record>();
+}
+}  // namespace
+
 UserInfo::UserInfo()
-    : Main(std::make_shared<MainInfo>()),
-      Statistics(std::make_shared<StatisticsInfo>()),
-      Wallet(std::make_shared<WalletInfo>()),
-      Keys(std::make_shared<KeysInfo>()) {
-    Infos = {Main.get(), Statistics.get(), Wallet.get(), Keys.get()};
+    : Main(MakeRecord<MainInfo>()),
+      Statistics(MakeRecord<StatisticsInfo>()),
+      Wallet(MakeRecord<WalletInfo>()),
+      Talents(MakeRecord<TalentsInfo>()),
+      Maps(MakeRecord<MapProgress>()),
+      Inventory(MakeRecord<PlayerInfo::Inventory>()),
+      Equipped(MakeRecord<PlayerInfo::Equipped>()),
+      Keys(MakeRecord<KeysInfo>()) {
+    // Items a slot gives up on load (a skin whose mount points changed) land in the inventory.
+    Equipped->BindInventory(Inventory);
+    Infos = {Main.get(),      Statistics.get(), Wallet.get(),   Talents.get(),
+             Maps.get(),      Inventory.get(),  Equipped.get(), Keys.get()};
 }
 
 UserInfo::~UserInfo() = default;
@@ -52,10 +85,9 @@ UserInfo::~UserInfo() = default;
 Tollvane::AnalyticsProperties UserInfo::AnaliticsProperties() const {
     using P = StatisticsInfo::ParamType;
     using M = WalletInfo::MoneyType;
-    // Map progress and talents report 0 until their records are part of the profile.
     return {
-        {"Level_max", 0},
-        {"Talants_bought", 0},
+        {"Level_max", Maps->TotalProgress()},
+        {"Talants_bought", Talents->TotalLevel()},
         {"Money_current", Wallet->Get(M::Soft)},
         {"Crystalls_current", Wallet->Get(M::Hard)},
         {"Ressurected", Statistics->Get(P::Ressurected)},

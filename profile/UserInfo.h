@@ -17,6 +17,10 @@ class MainInfo;
 class StatisticsInfo;
 class WalletInfo;
 class KeysInfo;
+class TalentsInfo;
+class MapProgress;
+class Inventory;
+class Equipped;
 
 class UserInfo {
 public:
@@ -54,9 +58,12 @@ public:
     std::shared_ptr<MainInfo> Main;
     std::shared_ptr<StatisticsInfo> Statistics;
     std::shared_ptr<WalletInfo> Wallet;
+    std::shared_ptr<TalentsInfo> Talents;
+    std::shared_ptr<MapProgress> Maps;
+    std::shared_ptr<PlayerInfo::Inventory> Inventory;
+    std::shared_ptr<PlayerInfo::Equipped> Equipped;
     std::shared_ptr<KeysInfo> Keys;
-    // Talents, map progress, inventory and equipped slots join this list, in their places of the
-    // order, as they are built: main, stats, wallet, talents, maps, inventory, equipped, market.
+    // The load and save order: main, stats, wallet, talents, maps, inventory, equipped, market.
     std::vector<StoredInfo*> Infos;
 
     Tollvane::AnalyticsProperties AnaliticsProperties() const;

@@ -91,9 +91,10 @@ TEST_F(ProfileTest, NewProfileHasItsDefaultsAndWritesNothingUntilSaved) {
     EXPECT_EQ(info.Statistics->values, std::vector<int>(8, 0));
     EXPECT_EQ(info.Wallet->values, (std::vector<int>{0, 50, 0, 20, 0, 0}));
     EXPECT_TRUE(info.Keys->Items().empty());
-    ASSERT_EQ(info.Infos.size(), 4u);
-    EXPECT_EQ(info.Infos[0]->Key(), "main");
-    EXPECT_EQ(info.Infos[3]->Key(), "market");
+    std::vector<std::string> keys;
+    for (const auto* record : info.Infos) keys.push_back(record->Key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"main", "stats", "wallet", "talents", "maps",
+                                              "inventory", "equipped", "market"}));
     EXPECT_FALSE(SavePrefs::HasKey("usersave_main", true));
     User::Save();
     EXPECT_TRUE(SavePrefs::HasKey("usersave_main", true));
