@@ -53,6 +53,24 @@ bool ReadBool(const Json& j, ReadContext& ctx) {
     return j.get<bool>();
 }
 
+int64_t ReadEnum(const Json& j, std::type_index type, int64_t lo, int64_t hi, ReadContext& ctx) {
+    const EnumInfo* info = FindEnum(type);
+    if (!info) return ReadInteger(j, lo, hi, ctx);
+    std::string known;
+    for (size_t i = 0; i < info->values.size(); ++i)
+        known += (i ? ", " : "") + std::to_string(i) + " " + info->values[i];
+    if (j.is_string()) {
+        const std::string& s = j.get_ref<const std::string&>();
+        for (size_t i = 0; i < info->values.size(); ++i)
+            if (s == info->values[i]) return static_cast<int64_t>(i);
+        ctx.Fail("\"" + s + "\" is not a " + info->name + " (" + known + ")");
+    }
+    int64_t v = ReadInteger(j, INT32_MIN, INT32_MAX, ctx);
+    if (v < 0 || v >= static_cast<int64_t>(info->values.size()))
+        ctx.Fail(std::to_string(v) + " is not a " + info->name + " (" + known + ")");
+    return v;
+}
+
 int64_t ReadInteger(const Json& j, int64_t lo, int64_t hi, ReadContext& ctx) {
     int64_t v = 0;
     if (j.is_number_integer()) {

@@ -125,6 +125,17 @@ public:
         return TypeBuilder<T>(Add(std::move(info)));
     }
 
+    // Declares the values of an enumeration (values[i] is value i). Fields of that type then
+    // accept only those numbers, or the names. Declare every enumeration content can hold:
+    // the content check lists fields of undeclared ones.
+    template <class E>
+    static void Enum(std::string name, std::vector<std::string> values) {
+        static_assert(std::is_enum_v<E>, "only enumerations have values");
+        AddEnum(typeid(E), {std::move(name), std::move(values)});
+    }
+    // "Type.field" of every registered field whose enumeration has no declared values.
+    static std::vector<std::string> UndeclaredEnums();
+
     static const TypeInfo* Find(std::string_view name);
     static const TypeInfo* Find(std::type_index type);
     template <class T>
@@ -147,6 +158,7 @@ public:
 private:
     // Null when the type (or its name) is already taken.
     static TypeInfo* Add(TypeInfo info);
+    static void AddEnum(std::type_index type, detail::EnumInfo info);
     static TypeInfo* FindMutable(std::type_index type);
 };
 
