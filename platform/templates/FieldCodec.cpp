@@ -57,18 +57,18 @@ int64_t ReadEnum(const Json& j, std::type_index type, int64_t lo, int64_t hi, Re
     const EnumInfo* info = FindEnum(type);
     if (!info) return ReadInteger(j, lo, hi, ctx);
     std::string known;
-    for (size_t i = 0; i < info->values.size(); ++i)
-        known += (i ? ", " : "") + std::to_string(i) + " " + info->values[i];
+    for (const auto& [name, value] : info->values)
+        known += (known.empty() ? "" : ", ") + std::to_string(value) + " " + name;
     if (j.is_string()) {
         const std::string& s = j.get_ref<const std::string&>();
-        for (size_t i = 0; i < info->values.size(); ++i)
-            if (s == info->values[i]) return static_cast<int64_t>(i);
+        for (const auto& [name, value] : info->values)
+            if (s == name) return value;
         ctx.Fail("\"" + s + "\" is not a " + info->name + " (" + known + ")");
     }
-    int64_t v = ReadInteger(j, INT32_MIN, INT32_MAX, ctx);
-    if (v < 0 || v >= static_cast<int64_t>(info->values.size()))
-        ctx.Fail(std::to_string(v) + " is not a " + info->name + " (" + known + ")");
-    return v;
+    int64_t v = ReadInteger(j, lo, hi, ctx);
+    for (const auto& [name, value] : info->values)
+        if (v == value) return v;
+    ctx.Fail(std::to_string(v) + " is not a " + info->name + " (" + known + ")");
 }
 
 int64_t ReadInteger(const Json& j, int64_t lo, int64_t hi, ReadContext& ctx) {

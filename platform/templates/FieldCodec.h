@@ -10,6 +10,7 @@
 #include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Json.h"
@@ -109,7 +110,7 @@ bool IsInstance(const TypeInfo* type, const Component& c);
 // The values an enumeration may take, declared with Registry::Enum.
 struct EnumInfo {
     std::string name;
-    std::vector<std::string> values;  // values[i] names the value i
+    std::vector<std::pair<std::string, int64_t>> values;  // name and number of each value
 };
 const EnumInfo* FindEnum(std::type_index type);
 // An enumeration by number or by name. One without declared values takes any number of its
