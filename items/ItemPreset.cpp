@@ -178,9 +178,9 @@ void ItemPreset::ReadCommon(const ContentFields& f, const IItemCatalogue& bonuse
                 continue;
             }
             if (!preset->Fits(ItemType))
-                pull.Report(at, "bonus preset \"" + names[i] + "\" changes nothing on a " +
+                pull.Report(at, "bonus preset \"" + names[i] + "\" does not fit items of kind " +
                                     ItemTypeNames()[static_cast<size_t>(ItemType)] +
-                                    "; offer it on the items it fits");
+                                    " (it would change nothing)");
             p.Bonuses.push_back(std::move(preset));
         }
         Bonuses.push_back(std::move(p));
