@@ -87,9 +87,12 @@ const T* CheckAsset(std::vector<std::string>& faults) {
     engine::LogCapture capture;
     const T* asset = T::Instance();
     if (!asset) {
+        // The loader's own lines name the file; the singleton's "cannot be instanced" after
+        // them says nothing more.
+        const std::string file = T::AssetPath() + ".json";
         bool any = false;
         for (const auto& line : capture.Lines())
-            if (line.level == engine::LogLevel::Error) {
+            if (line.level == engine::LogLevel::Error && line.text.find(file) != std::string::npos) {
                 faults.push_back(line.text);
                 any = true;
             }
