@@ -24,8 +24,8 @@
 #include "platform/templates/TemplateContent.h"
 #include "platform/templates/Templates.h"
 #include "platform/tween/TweenManager.h"
-#include "platform/ui/EventSystem.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/Image.h"
@@ -51,8 +51,8 @@ void DeclareEnumValues() {
     Registry::Enum<engine::ui::HorizontalWrapMode>("HorizontalWrapMode", {"Wrap", "Overflow"});
     Registry::Enum<engine::ui::SliderDirection>(
         "SliderDirection", {"LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom"});
-    Registry::Enum<engine::ui::GridConstraint>(
-        "GridConstraint", {"Flexible", "FixedColumnCount", "FixedRowCount"});
+    Registry::Enum<engine::ui::GridConstraint>("GridConstraint",
+                                               {"Flexible", "FixedColumnCount", "FixedRowCount"});
     Registry::Enum<Game::HealthBarMode>("HealthBarMode", {"NoBar", "OnInit", "OnHit", "Boss"});
     Registry::Enum<Game::BuffType>("BuffType", {"Buff", "DeBuff"});
     Registry::Enum<engine::PrimitiveType>(
@@ -92,7 +92,8 @@ const T* CheckAsset(std::vector<std::string>& faults) {
         const std::string file = T::AssetPath() + ".json";
         bool any = false;
         for (const auto& line : capture.Lines())
-            if (line.level == engine::LogLevel::Error && line.text.find(file) != std::string::npos) {
+            if (line.level == engine::LogLevel::Error &&
+                line.text.find(file) != std::string::npos) {
                 faults.push_back(line.text);
                 any = true;
             }

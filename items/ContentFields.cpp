@@ -116,9 +116,10 @@ int32_t ContentFields::Int(const char* field) const {
         Report(field, "expected an integer");
         return 0;
     }
-    int64_t i = v->is_number_unsigned()
-                    ? static_cast<int64_t>(std::min<uint64_t>(v->get<uint64_t>(), uint64_t(1) << 40))
-                    : v->get<int64_t>();
+    int64_t i =
+        v->is_number_unsigned()
+            ? static_cast<int64_t>(std::min<uint64_t>(v->get<uint64_t>(), uint64_t(1) << 40))
+            : v->get<int64_t>();
     if (i < std::numeric_limits<int32_t>::min() || i > std::numeric_limits<int32_t>::max()) {
         Report(field, "integer out of range");
         return 0;
@@ -266,7 +267,8 @@ void ContentFields::ReportUnknown() const {
         for (auto it = node->json.begin(); it != node->json.end(); ++it) {
             if (std::find(node->read.begin(), node->read.end(), it.key()) != node->read.end())
                 continue;
-            ContentFields(state_, file_, entry_, node).Report(it.key(), "unknown field (misspelt, or not a field of this kind)");
+            ContentFields(state_, file_, entry_, node)
+                .Report(it.key(), "unknown field (misspelt, or not a field of this kind)");
         }
     }
 }

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <map>
 
+#include "combat/CombatTypes.h"
 #include "items/BonusPreset.h"
 #include "items/ContentFields.h"
 #include "items/ItemJson.h"
 #include "items/ItemPreset.h"
-#include "combat/CombatTypes.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Resources.h"
@@ -153,6 +153,10 @@ std::shared_ptr<ItemCreator> ItemCreator::Load(const std::string& path,
         faults.push_back(e.what());
         return nullptr;
     }
+    if (!json.is_object()) {
+        faults.push_back(file + ": expected a JSON object of catalogue fields");
+        return nullptr;
+    }
     std::string entryName = path.substr(path.find_last_of('/') + 1);
     ContentFields f(file, entryName, json, &faults);
     auto creator = std::make_shared<ItemCreator>();
@@ -199,10 +203,10 @@ std::shared_ptr<ItemCreator> ItemCreator::Load(const std::string& path,
         std::shared_ptr<const ItemPreset>& preset;
         Item::ItemType type;
     };
-    for (Default d : {Default{"defaultWeapon", creator->defaultWeapon, Item::ItemType::Weapon},
-                      Default{"defaultArmor", creator->defaultArmor, Item::ItemType::Armor},
-                      Default{"defaultBackpack", creator->defaultBackpack,
-                              Item::ItemType::Backpack}}) {
+    for (Default d :
+         {Default{"defaultWeapon", creator->defaultWeapon, Item::ItemType::Weapon},
+          Default{"defaultArmor", creator->defaultArmor, Item::ItemType::Armor},
+          Default{"defaultBackpack", creator->defaultBackpack, Item::ItemType::Backpack}}) {
         std::string name = f.String(d.field);
         if (name.empty()) continue;  // missing: noted by String
         d.preset = loadPreset(name, d.field);

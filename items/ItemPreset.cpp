@@ -167,8 +167,7 @@ void ItemPreset::ReadCommon(const ContentFields& f, const IItemCatalogue& bonuse
     for (const auto& pull : f.Children("Bonuses")) {
         ItemCreator::BonusPull p;
         p.Rarity = static_cast<Rarity::Type>(pull.Enum("Rarity", RarityNames(), 1));
-        if (p.Rarity == Rarity::Type::Common)
-            pull.Report("Rarity", "Common items roll no bonuses");
+        if (p.Rarity == Rarity::Type::Common) pull.Report("Rarity", "Common items roll no bonuses");
         auto names = pull.Strings("Bonuses");
         for (size_t i = 0; i < names.size(); ++i) {
             std::string at = "Bonuses[" + std::to_string(i) + "]";

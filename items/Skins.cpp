@@ -35,9 +35,9 @@ std::vector<std::string> Skins::CheckModels() const {
     for (size_t i = 0; i < skins.size(); ++i)
         if (!engine::Templates::Exists(skins[i].Model))
             faults.push_back(AssetPath() + ".json: skins[" + std::to_string(i) + "] (" +
-                             skins[i].Name + "): field \"Model\": no template \"" +
-                             skins[i].Model + "\" (content/" +
-                             engine::Templates::ContentPath(skins[i].Model) + ".json)");
+                             skins[i].Name + "): field \"Model\": no template \"" + skins[i].Model +
+                             "\" (content/" + engine::Templates::ContentPath(skins[i].Model) +
+                             ".json)");
     return faults;
 }
 

@@ -87,8 +87,8 @@ void Weapon::ReadMembers(const engine::Json& j, const IItemCatalogue& catalogue)
         throw StoredFormError("member \"Params\": \"Cooldown\" " +
                               ItemTexts::General(Params.Cooldown) + " must be above 0");
     if (Params.Bullets <= 0)
-        throw StoredFormError("member \"Params\": \"Bullets\" " +
-                              std::to_string(Params.Bullets) + " must be 1 or more");
+        throw StoredFormError("member \"Params\": \"Bullets\" " + std::to_string(Params.Bullets) +
+                              " must be 1 or more");
     if (Params.BurstVolume <= 0)
         throw StoredFormError("member \"Params\": \"BurstVolume\" " +
                               std::to_string(Params.BurstVolume) + " must be 1 or more");

@@ -41,8 +41,9 @@ class BrokenCopy {
 public:
     BrokenCopy() : previous_(engine::Resources::Root()) {
         dir_ = fs::temp_directory_path() /
-               ("stickfire_broken_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "_" + std::to_string(counter_++));
+               ("stickfire_broken_" +
+                std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                std::to_string(counter_++));
         fs::remove_all(dir_);
         fs::copy(STICKFIRE_SOURCE_CONTENT_DIR, dir_, fs::copy_options::recursive);
         engine::Resources::SetRoot(dir_);
@@ -76,9 +77,8 @@ struct Case {
     std::vector<std::string> faults;  // every line the check must give, and no other
 };
 
-const Edit kWrongType = InFile("Presets/Railgun.json", [](engine::Json& j) {
-    j["Penetrating"] = "many";
-});
+const Edit kWrongType =
+    InFile("Presets/Railgun.json", [](engine::Json& j) { j["Penetrating"] = "many"; });
 const Edit kMisspelt = InFile("Presets/Railgun.json", [](engine::Json& j) {
     j["Penetrting"] = j["Penetrating"];
     j.erase("Penetrating");
@@ -105,8 +105,7 @@ TEST(BrokenContentTest, EachFaultIsListedWithFileEntryAndField) {
          {"Data/Items/Presets/Pistol.json: entry \"Pistol\": field \"Cooldown\": missing"}},
         {"misspelt optional field", {kMisspelt}, {kMisspeltFault}},
         {"misspelt nested field",
-         {InFile("Presets/Pistol.json",
-                 [](engine::Json& j) { j["Range"]["Wieght"] = 1; })},
+         {InFile("Presets/Pistol.json", [](engine::Json& j) { j["Range"]["Wieght"] = 1; })},
          {"Data/Items/Presets/Pistol.json: entry \"Pistol\": field \"Range.Wieght\": unknown "
           "field (misspelt, or not a field of this kind)"}},
         {"enum out of range",
@@ -152,8 +151,8 @@ TEST(BrokenContentTest, EachFaultIsListedWithFileEntryAndField) {
         for (const auto& expected : c.faults) {
             bool found = false;
             for (const auto& f : faults) found = found || f.rfind(expected, 0) == 0;
-            EXPECT_TRUE(found) << "missing: " << expected << "\ngot: "
-                               << ::testing::PrintToString(faults);
+            EXPECT_TRUE(found) << "missing: " << expected
+                               << "\ngot: " << ::testing::PrintToString(faults);
         }
     }
 }

@@ -131,7 +131,8 @@ public:
     template <class E>
     static void Enum(std::string name, const std::vector<std::string>& values) {
         std::vector<std::pair<std::string, E>> numbered;
-        for (size_t i = 0; i < values.size(); ++i) numbered.emplace_back(values[i], static_cast<E>(i));
+        for (size_t i = 0; i < values.size(); ++i)
+            numbered.emplace_back(values[i], static_cast<E>(i));
         EnumNumbered<E>(std::move(name), numbered);
     }
     // The same for values that are not 0, 1, 2...: {{"Idle", Mode::Idle}, {"Flee", Mode::Flee}}.

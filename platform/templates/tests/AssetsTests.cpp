@@ -63,7 +63,8 @@ TEST_F(TemplateTest, BadAssetsAreLoggedWithFileAndFieldAndGiveNone) {
     ASSERT_TRUE(named);
     EXPECT_EQ(named->mode, Mode::Flee);
     EXPECT_EQ(named->modes, (std::vector<Mode>{Mode::Hunt, Mode::Idle}));
-    for (const char* path : {"assets/ModeOutOfRange", "assets/ModeUnknownName", "assets/ModesOutOfRange"}) {
+    for (const char* path :
+         {"assets/ModeOutOfRange", "assets/ModeUnknownName", "assets/ModesOutOfRange"}) {
         SCOPED_TRACE(path);
         log->Clear();
         EXPECT_FALSE(Assets::Load<Preset>(path));
@@ -72,9 +73,12 @@ TEST_F(TemplateTest, BadAssetsAreLoggedWithFileAndFieldAndGiveNone) {
     // Every bad field of a file is listed, one line each, not only the first.
     log->Clear();
     EXPECT_FALSE(Assets::Load<Preset>("assets/ThreeFaults"));
-    EXPECT_TRUE(log->Contains(LogLevel::Error, "assets/ThreeFaults.json: field \"power\": expected a whole number"));
-    EXPECT_TRUE(log->Contains(LogLevel::Error, "assets/ThreeFaults.json: field \"mode\": 3 is not a Mode"));
-    EXPECT_TRUE(log->Contains(LogLevel::Error, "assets/ThreeFaults.json: field \"lable\": Preset has no field"));
+    EXPECT_TRUE(log->Contains(LogLevel::Error,
+                              "assets/ThreeFaults.json: field \"power\": expected a whole number"));
+    EXPECT_TRUE(
+        log->Contains(LogLevel::Error, "assets/ThreeFaults.json: field \"mode\": 3 is not a Mode"));
+    EXPECT_TRUE(log->Contains(LogLevel::Error,
+                              "assets/ThreeFaults.json: field \"lable\": Preset has no field"));
     EXPECT_EQ(log->Count(LogLevel::Error), 3);
 
     struct NotRegistered : Asset {};

@@ -100,8 +100,8 @@ public:
 class Unregistered : public Component {};
 
 inline void RegisterTestTypes() {
-    Registry::EnumNumbered<Mode>("Mode",
-                                 {{"Idle", Mode::Idle}, {"Hunt", Mode::Hunt}, {"Flee", Mode::Flee}});
+    Registry::EnumNumbered<Mode>(
+        "Mode", {{"Idle", Mode::Idle}, {"Hunt", Mode::Hunt}, {"Flee", Mode::Flee}});
     Registry::Type<Range>("Range")
         .Field("min", &Range::min)
         .Field("max", &Range::max)
