@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "combat/Alive.h"
+#include "combat/BuffType.h"
 #include "combat/CombatTypes.h"
 #include "items/ItemCreator.h"
 #include "items/PlayerLevelsList.h"
@@ -13,20 +15,56 @@
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsSystem.h"
+#include "platform/render/Camera.h"
 #include "platform/render/FrameRenderer.h"
+#include "platform/render/Mesh.h"
 #include "platform/scene/Engine.h"
 #include "platform/templates/Assets.h"
+#include "platform/templates/Registry.h"
 #include "platform/templates/TemplateContent.h"
 #include "platform/templates/Templates.h"
 #include "platform/tween/TweenManager.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/GridLayoutGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiTypes.h"
 #include "presentation/PresentationTypes.h"
 
 namespace app {
 
+namespace {
+// The values content may give each enumeration field of the engine and combat types; the
+// field reader refuses any other number.
+void DeclareEnumValues() {
+    using engine::Registry;
+    Registry::Enum<engine::ui::CanvasScaleMode>("CanvasScaleMode",
+                                                {"ConstantPixelSize", "ScaleWithScreenSize"});
+    Registry::Enum<engine::ui::ImageType>("ImageType", {"Simple", "Sliced", "Tiled", "Filled"});
+    Registry::Enum<engine::ui::FillMethod>(
+        "FillMethod", {"Horizontal", "Vertical", "Radial90", "Radial180", "Radial360"});
+    Registry::Enum<engine::ui::TextAnchor>(
+        "TextAnchor", {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
+                       "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"});
+    Registry::Enum<engine::ui::HorizontalWrapMode>("HorizontalWrapMode", {"Wrap", "Overflow"});
+    Registry::Enum<engine::ui::SliderDirection>(
+        "SliderDirection", {"LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom"});
+    Registry::Enum<engine::ui::GridConstraint>("GridConstraint",
+                                               {"Flexible", "FixedColumnCount", "FixedRowCount"});
+    Registry::Enum<Game::HealthBarMode>("HealthBarMode", {"NoBar", "OnInit", "OnHit", "Boss"});
+    Registry::Enum<Game::BuffType>("BuffType", {"Buff", "DeBuff"});
+    Registry::Enum<engine::PrimitiveType>(
+        "PrimitiveType", {"Box", "Sphere", "Capsule", "Cylinder", "Plane", "Quad"});
+    Registry::Enum<engine::CameraClearFlags>("CameraClearFlags",
+                                             {"SolidColor", "Sky", "Depth", "Nothing"});
+}
+}  // namespace
+
 void RegisterContentTypes() {
+    DeclareEnumValues();
     engine::RegisterAnimationTypes();
     engine::RegisterPhysicsTypes();
     engine::ui::RegisterUiTypes();
@@ -45,17 +83,25 @@ void AddSystems(engine::Engine& eng) {
 }
 
 namespace {
-// Loads a singleton asset and turns a failure into a message (the loader logs the details).
+// Loads a singleton asset and turns a failure into messages: the loader logs one per fault.
 template <class T>
-void CheckAsset(std::vector<std::string>& faults) {
+const T* CheckAsset(std::vector<std::string>& faults) {
     engine::LogCapture capture;
-    if (!T::Instance()) {
-        std::string detail;
+    const T* asset = T::Instance();
+    if (!asset) {
+        // The loader's own lines name the file; the singleton's "cannot be instanced" after
+        // them says nothing more.
+        const std::string file = T::AssetPath() + ".json";
+        bool any = false;
         for (const auto& line : capture.Lines())
-            if (line.level == engine::LogLevel::Error)
-                detail += (detail.empty() ? "" : "; ") + line.text;
-        faults.push_back(T::AssetPath() + ": " + (detail.empty() ? "cannot be loaded" : detail));
+            if (line.level == engine::LogLevel::Error &&
+                line.text.find(file) != std::string::npos) {
+                faults.push_back(line.text);
+                any = true;
+            }
+        if (!any) faults.push_back(T::AssetPath() + ".json: cannot be loaded");
     }
+    return asset;
 }
 }  // namespace
 
@@ -73,10 +119,19 @@ std::vector<std::string> CheckContent() {
     check("font table", [] { engine::ui::Fonts::LoadTable(); });
     check("render settings", [] { engine::FrameRenderer::Setup(); });
     check("sound bank", [] { engine::AudioClips::Load(); });
-    check("item catalogue", [] { Data::Items::ItemCreator::Load(); });
+    {
+        // The catalogue lists its own faults, every one of them, each naming its file.
+        engine::LogCapture quiet;
+        Data::Items::ItemCreator::Load("Data/Items/ItemCreator", faults);
+    }
     CheckAsset<Data::PlayerLevelsList>(faults);
     CheckAsset<Data::UnitLevels>(faults);
-    CheckAsset<Data::Skins>(faults);
+    if (const auto* skins = CheckAsset<Data::Skins>(faults))
+        for (auto& fault : skins->CheckModels()) faults.push_back(std::move(fault));
+    // An enumeration without declared values would take any number from content.
+    for (const auto& field : engine::Registry::UndeclaredEnums())
+        faults.push_back("content type field " + field +
+                         ": its enumeration has no declared values to check content against");
     return faults;
 }
 

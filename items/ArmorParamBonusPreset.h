@@ -16,6 +16,7 @@ public:
 
     Bonus Create(float rollValue, Item& item) const override;
     std::string InventoryText(const Bonus::Value& data) const override;
+    bool Fits(Item::ItemType type) const override { return type == Item::ItemType::Armor; }
 
 protected:
     void ReadFields(const ContentFields& fields) override;

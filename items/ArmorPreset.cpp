@@ -28,8 +28,8 @@ std::shared_ptr<Item> ArmorPreset::Create(float rollValue, int itemLevel,
 void ArmorPreset::ReadFields(const ContentFields& f) {
     health = ItemCreator::RollValueFloat::Read(f, "health");
     moveSpeed = ItemCreator::RollValueFloat::Read(f, "moveSpeed");
-    if (health.Weight <= 0) f.Fail("health.Weight", "must be above 0");
-    if (moveSpeed.Weight <= 0) f.Fail("moveSpeed.Weight", "must be above 0");
+    if (health.Weight <= 0) f.Report("health.Weight", "must be above 0");
+    if (moveSpeed.Weight <= 0) f.Report("moveSpeed.Weight", "must be above 0");
 }
 
 }  // namespace Data::Items

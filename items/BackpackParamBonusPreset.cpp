@@ -59,7 +59,7 @@ void BackpackParamBonusPreset::ReadFields(const ContentFields& f) {
     // The reload kinds divide by 1 + v.
     if ((type == BackpackParam::ReloadSpeed || type == BackpackParam::ReloadDelay) &&
         (minValue <= -1 || maxValue <= -1))
-        f.Fail("minValue", "a reload bonus must stay above -1");
+        f.Report("minValue", "a reload bonus must stay above -1");
 }
 
 }  // namespace Data::Items

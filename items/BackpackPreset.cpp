@@ -40,7 +40,7 @@ void BackpackPreset::ReadFields(const ContentFields& f) {
                                              &shieldReloadDelay};
     for (int i = 0; i < 4; ++i) {
         *ranges[i] = ItemCreator::RollValueFloat::Read(f, names[i]);
-        if (ranges[i]->Weight <= 0) f.Fail(std::string(names[i]) + ".Weight", "must be above 0");
+        if (ranges[i]->Weight <= 0) f.Report(std::string(names[i]) + ".Weight", "must be above 0");
     }
 }
 

@@ -56,6 +56,11 @@ float BonusPreset::AsFloat(const Bonus::Value& data) {
     return f ? *f : 0.0f;
 }
 
+std::shared_ptr<BonusPreset> BonusPreset::Broken() {
+    // A unit parameter bonus of no amount changes nothing anywhere.
+    return std::make_shared<UnitPramBonusPreset>();
+}
+
 std::shared_ptr<BonusPreset> BonusPreset::Read(const ContentFields& fields,
                                                std::vector<std::string>& incompatibleNames) {
     std::string kind = fields.String("Kind");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "items/Bonus.h"
+#include "items/Item.h"
 #include "items/ItemObject.h"
 #include "items/NameAtlas.h"
 
@@ -45,6 +46,12 @@ public:
     // Battle hooks: Init once per hero when its items are first applied, ReInit every time.
     virtual void InitUnit(Game::BaseUnit& playerUnit, const Bonus::Value& data) const;
     virtual void ReInitUnit(Game::BaseUnit& playerUnit, const Bonus::Value& data) const;
+
+    // Whether the bonus changes anything on an item of this kind; the catalogue refuses pools
+    // that offer it elsewhere.
+    virtual bool Fits(Item::ItemType) const { return true; }
+    // A preset that does nothing, standing in for a broken file while the rest is checked.
+    static std::shared_ptr<BonusPreset> Broken();
 
     // 1 -> first, 3 -> third, anything else -> second.
     const NameAtlas& GetNameAtlas(int index) const;

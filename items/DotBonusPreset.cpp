@@ -81,8 +81,6 @@ void DotBonusPreset::OnHit(Game::Bullets::BulletBase*, Game::Destroyable::HitInf
     Game::Destroyable* target = hitInfo.Target.Get();
     auto* sender = dynamic_cast<Game::BaseUnit*>(hitInfo.Sender.Get());
     if (!target || !sender) return;
-    if (!buffPreset && !buffPresetPath.empty())
-        buffPreset = engine::Assets::Load<Game::BuffPreset>(buffPresetPath);
     // Buffs need their preset: it is how they stack and what they show.
     if (!buffPreset) return;
     float factor = sender->ParamsManager()
@@ -101,10 +99,11 @@ void DotBonusPreset::ReadFields(const ContentFields& f) {
     for (auto [name, r] :
          {std::pair{"damageValue", &damageValue}, std::pair{"tickInterval", &tickInterval},
           std::pair{"time", &time}, std::pair{"chance", &chance}})
-        if (r->Weight <= 0) f.Fail(std::string(name) + ".Weight", "must be above 0");
+        if (r->Weight <= 0) f.Report(std::string(name) + ".Weight", "must be above 0");
     if (tickInterval.MinValue <= 0 || tickInterval.MaxValue <= 0)
-        f.Fail("tickInterval", "MinValue and MaxValue must be above 0");
+        f.Report("tickInterval", "MinValue and MaxValue must be above 0");
     buffPresetPath = f.String("buffPreset");
+    buffPreset = LoadBuff(f, "buffPreset", buffPresetPath);
 }
 
 }  // namespace Data::Items

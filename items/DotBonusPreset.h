@@ -18,9 +18,9 @@ public:
     ItemCreator::RollValueFloat tickInterval{0.5f, 0.5f, 1};
     ItemCreator::RollValueFloat time{3, 3, 1};
     ItemCreator::RollValueFloat chance{0.2f, 0.2f, 1};
-    // Content path of the buff's look; loaded when first needed.
+    // Content path of the buff's look, loaded with the content.
     std::string buffPresetPath;
-    mutable std::shared_ptr<const Game::BuffPreset> buffPreset;
+    std::shared_ptr<const Game::BuffPreset> buffPreset;
 
     Bonus Create(float rollValue, Item& item) const override;
     Bonus::Value ParseData(const std::string& text) const override;

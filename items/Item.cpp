@@ -113,10 +113,14 @@ std::string Item::ToString() const {
 
 void Item::ReadMembers(const engine::Json& j, const IItemCatalogue& catalogue) {
     ItemJson::ReadStrings(j, "NameKeys", NameKeys);
+    // A kind this version does not know is kept as it is, on a plain item.
     int32_t type = static_cast<int32_t>(Type);
-    ItemJson::ReadEnum(j, "Type", ItemTypeCount, type);
+    ItemJson::ReadInt(j, "Type", type);
     Type = static_cast<ItemType>(type);
     ItemJson::ReadInt(j, "ItemLevel", ItemLevel);
+    if (ItemLevel <= 0)
+        throw StoredFormError("member \"ItemLevel\": " + std::to_string(ItemLevel) +
+                              " is not a level (1 or more)");
     int32_t rarity = static_cast<int32_t>(Rarity);
     ItemJson::ReadEnum(j, "Rarity", Data::Items::Rarity::Count, rarity);
     Rarity = static_cast<Data::Items::Rarity::Type>(rarity);
@@ -141,7 +145,7 @@ std::shared_ptr<Item> Item::FromString(const std::string& text, const IItemCatal
     std::shared_ptr<Item> item;
     try {
         int32_t type = 0;
-        ItemJson::ReadEnum(j, "Type", ItemTypeCount, type);
+        ItemJson::ReadInt(j, "Type", type);
         switch (static_cast<ItemType>(type)) {
             case ItemType::Weapon:
                 item = std::make_shared<Weapon>();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "combat/CombatTypes.h"
 #include "items/BonusPreset.h"
 #include "items/ContentFields.h"
 #include "items/ItemJson.h"
@@ -28,7 +29,7 @@ ItemCreator::RollValueFloat ItemCreator::RollValueFloat::Read(const ContentField
     r.MaxValue = f.Float("MaxValue", r.MinValue);
     r.Weight = f.Float("Weight", 1.0f);
     // A rolling parameter with no weight would divide the remaining weight by zero.
-    if (r.Weight < 0 || (!r.IsFixed() && r.Weight <= 0)) f.Fail("Weight", "must be above 0");
+    if (r.Weight < 0 || (!r.IsFixed() && r.Weight <= 0)) f.Report("Weight", "must be above 0");
     return r;
 }
 
@@ -62,9 +63,12 @@ bool IsPlainName(const std::string& name) {
 }
 
 // Loads bonus presets by name on first mention; incompatibility lists are resolved once every
-// preset they name is loaded.
+// preset they name is loaded. A broken file is listed and stands in as a preset that does
+// nothing, so what names it is not reported again.
 class BonusLoader : public IItemCatalogue {
 public:
+    explicit BonusLoader(std::vector<std::string>& faults) : faults_(faults) {}
+
     std::shared_ptr<const ItemPreset> GetItemPreset(const std::string&) const override {
         return nullptr;
     }
@@ -77,11 +81,20 @@ public:
         if (!IsPlainName(name)) return nullptr;
         std::string path = kBonusFolder + name;
         if (!engine::Resources::Exists(path)) return nullptr;
-        engine::Json json = engine::Resources::LoadJson(path);
-        ContentFields fields(path + ".json", name, json);
         Entry entry;
         entry.file = path + ".json";
-        entry.preset = BonusPreset::Read(fields, entry.incompatible);
+        try {
+            engine::Json json = engine::Resources::LoadJson(path);
+            ContentFields fields(entry.file, name, json, &faults_);
+            try {
+                entry.preset = BonusPreset::Read(fields, entry.incompatible);
+                fields.ReportUnknown();
+            } catch (const ContentFields::Stopped&) {
+            }
+        } catch (const std::exception& e) {
+            faults_.push_back(e.what());
+        }
+        if (!entry.preset) entry.preset = BonusPreset::Broken();
         entry.preset->Name = name;
         order.push_back(name);
         return loaded.emplace(name, std::move(entry)).first->second.preset;
@@ -94,8 +107,9 @@ public:
             for (const auto& other : std::vector<std::string>(entry.incompatible)) {
                 auto preset = Load(other);
                 if (!preset) {
-                    ContentFields f(entry.file, order[i], engine::Json::object());
-                    f.Fail("Incompatible", "unknown bonus preset \"" + other + "\"");
+                    ContentFields f(entry.file, order[i], engine::Json::object(), &faults_);
+                    f.Report("Incompatible", "unknown bonus preset \"" + other + "\"");
+                    continue;
                 }
                 loaded.at(order[i]).preset->Incompatible.push_back(preset);
             }
@@ -108,71 +122,115 @@ private:
         std::shared_ptr<BonusPreset> preset;
         std::vector<std::string> incompatible;
     };
+    std::vector<std::string>& faults_;
     std::map<std::string, Entry> loaded;
     std::vector<std::string> order;
 };
 }  // namespace
 
 std::shared_ptr<ItemCreator> ItemCreator::Load(const std::string& path) {
-    engine::Json json = engine::Resources::LoadJson(path);
+    std::vector<std::string> faults;
+    auto creator = Load(path, faults);
+    if (!faults.empty()) {
+        std::string all;
+        for (const auto& f : faults) all += (all.empty() ? "" : "\n") + f;
+        throw engine::ContentError(all);
+    }
+    return creator;
+}
+
+std::shared_ptr<ItemCreator> ItemCreator::Load(const std::string& path,
+                                               std::vector<std::string>& faults) {
+    const size_t before = faults.size();
+    // Buff looks are assets of the combat types; they are loaded with the bonuses that name
+    // them.
+    Game::RegisterCombatTypes();
     std::string file = path + ".json";
+    engine::Json json;
+    try {
+        json = engine::Resources::LoadJson(path);
+    } catch (const std::exception& e) {
+        faults.push_back(e.what());
+        return nullptr;
+    }
+    if (!json.is_object()) {
+        faults.push_back(file + ": expected a JSON object of catalogue fields");
+        return nullptr;
+    }
     std::string entryName = path.substr(path.find_last_of('/') + 1);
-    ContentFields f(file, entryName, json);
+    ContentFields f(file, entryName, json, &faults);
     auto creator = std::make_shared<ItemCreator>();
-    BonusLoader bonuses;
+    BonusLoader bonuses(faults);
 
     for (const auto& name : f.Strings("bonusPresets")) {
         auto preset = bonuses.Load(name);
-        if (!preset) f.Fail("bonusPresets", "no bonus preset \"" + name + "\" in " + kBonusFolder);
+        if (!preset) {
+            f.Report("bonusPresets", "no bonus preset \"" + name + "\" in " + kBonusFolder);
+            continue;
+        }
         creator->bonusPresets.push_back(preset);
     }
 
     std::map<std::string, std::shared_ptr<const ItemPreset>> presets;
-    auto loadPreset = [&](const std::string& name, const char* field) {
+    auto loadPreset = [&](const std::string& name,
+                          const char* field) -> std::shared_ptr<const ItemPreset> {
         if (auto it = presets.find(name); it != presets.end()) return it->second;
         std::string presetPath = kPresetFolder + name;
-        if (!IsPlainName(name) || !engine::Resources::Exists(presetPath))
-            f.Fail(field, "no item preset \"" + name + "\" in " + kPresetFolder);
-        ContentFields pf(presetPath + ".json", name, engine::Resources::LoadJson(presetPath));
-        std::shared_ptr<const ItemPreset> preset = ItemPreset::Read(pf, bonuses);
+        if (!IsPlainName(name) || !engine::Resources::Exists(presetPath)) {
+            f.Report(field, "no item preset \"" + name + "\" in " + kPresetFolder);
+            return nullptr;
+        }
+        std::shared_ptr<const ItemPreset> preset;
+        try {
+            ContentFields pf(presetPath + ".json", name, engine::Resources::LoadJson(presetPath),
+                             &faults);
+            try {
+                preset = ItemPreset::Read(pf, bonuses);
+                pf.ReportUnknown();
+            } catch (const ContentFields::Stopped&) {
+            }
+        } catch (const std::exception& e) {
+            faults.push_back(e.what());
+        }
         presets.emplace(name, preset);
         return preset;
     };
 
     for (const auto& name : f.Strings("itemPresets"))
-        creator->itemPresets.push_back(loadPreset(name, "itemPresets"));
-    creator->defaultWeapon = loadPreset(f.String("defaultWeapon"), "defaultWeapon");
-    creator->defaultArmor = loadPreset(f.String("defaultArmor"), "defaultArmor");
-    creator->defaultBackpack = loadPreset(f.String("defaultBackpack"), "defaultBackpack");
+        if (auto preset = loadPreset(name, "itemPresets")) creator->itemPresets.push_back(preset);
     struct Default {
         const char* field;
-        const std::shared_ptr<const ItemPreset>& preset;
+        std::shared_ptr<const ItemPreset>& preset;
         Item::ItemType type;
     };
-    for (const Default& d :
+    for (Default d :
          {Default{"defaultWeapon", creator->defaultWeapon, Item::ItemType::Weapon},
           Default{"defaultArmor", creator->defaultArmor, Item::ItemType::Armor},
           Default{"defaultBackpack", creator->defaultBackpack, Item::ItemType::Backpack}}) {
-        if (d.preset->ItemType != d.type)
-            f.Fail(d.field, "preset \"" + d.preset->Name + "\" does not make items of this kind");
+        std::string name = f.String(d.field);
+        if (name.empty()) continue;  // missing: noted by String
+        d.preset = loadPreset(name, d.field);
+        if (d.preset && d.preset->ItemType != d.type)
+            f.Report(d.field, "preset \"" + d.preset->Name + "\" does not make items of this kind");
     }
     bonuses.ResolveIncompatible();
 
+    static const std::vector<const char*> rarityNames{"Common", "Uncommon", "Rare", "Epic",
+                                                      "Legendary"};
     for (const auto& c : f.Children("rarityColors")) {
         Rarity::RarityColor rc;
-        rc.Type = static_cast<Rarity::Type>(
-            c.Enum("Type", {"Common", "Uncommon", "Rare", "Epic", "Legendary"}));
-        const auto& col = c.Json().contains("Color") ? c.Json().at("Color") : engine::Json();
+        rc.Type = static_cast<Rarity::Type>(c.Enum("Type", rarityNames));
+        const auto& col = c.Raw("Color");
         if (!col.is_array() || col.size() != 4 ||
             !std::all_of(col.begin(), col.end(),
-                         [](const engine::Json& v) { return v.is_number(); }))
-            c.Fail("Color", "expected [r, g, b, a]");
+                         [](const engine::Json& v) { return v.is_number(); })) {
+            c.Report("Color", "expected [r, g, b, a]");
+            continue;
+        }
         rc.Color = engine::Color(col[0].get<float>(), col[1].get<float>(), col[2].get<float>(),
                                  col[3].get<float>());
         creator->rarityColors.push_back(rc);
     }
-    static const std::vector<const char*> rarityNames{"Common", "Uncommon", "Rare", "Epic",
-                                                      "Legendary"};
     for (const auto& c : f.Children("itemBacks"))
         creator->itemBacks.push_back(
             {static_cast<Rarity::Type>(c.Enum("Rarity", rarityNames)), c.String("Sprite")});
@@ -181,6 +239,8 @@ std::shared_ptr<ItemCreator> ItemCreator::Load(const std::string& path) {
             {static_cast<Item::ItemType>(
                  c.Enum("Type", {"Weapon", "SubWeapon", "Armor", "Minion", "Backpack", "Module"})),
              c.String("Icon")});
+    f.ReportUnknown();
+    if (faults.size() > before) return nullptr;
     return creator;
 }
 

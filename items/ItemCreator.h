@@ -79,6 +79,10 @@ public:
     // "Data/Items/Bonuses/<name>", item presets from "Data/Items/Presets/<name>"). Throws
     // engine::ContentError naming the file, the entry and the field.
     static std::shared_ptr<ItemCreator> Load(const std::string& path = "Data/Items/ItemCreator");
+    // The same, listing every fault it finds in `faults` (one line each: file, entry, field and
+    // what was expected) instead of throwing; none when there was any.
+    static std::shared_ptr<ItemCreator> Load(const std::string& path,
+                                             std::vector<std::string>& faults);
 
     std::shared_ptr<const ItemPreset> GetItemPreset(const std::string& name) const override;
     std::shared_ptr<const BonusPreset> GetBonusPreset(const std::string& name) const override;

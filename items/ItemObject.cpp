@@ -1,8 +1,18 @@
 #include "items/ItemObject.h"
 
 #include "items/ContentFields.h"
+#include "platform/templates/Templates.h"
 
 namespace Data::Items {
+
+namespace {
+// Every 3D template content names must exist: a missing one would show nothing in battle.
+void CheckTemplate(const ContentFields& fields, const char* field, const std::string& name) {
+    if (!name.empty() && !engine::Templates::Exists(name))
+        fields.Report(field, "no template \"" + name + "\" (content/" +
+                                 engine::Templates::ContentPath(name) + ".json)");
+}
+}  // namespace
 
 void ItemSlot::SetObject(const std::string& partTemplate) {
     Object = partTemplate;
@@ -25,12 +35,14 @@ ItemObject::Part ItemObject::Part::Read(const ContentFields& fields) {
     Part p;
     p.Slot = fields.Int("Slot");
     p.PartTemplate = fields.String("PartTemplate", "");
+    CheckTemplate(fields, "PartTemplate", p.PartTemplate);
     return p;
 }
 
 ItemObject ItemObject::Read(const ContentFields& fields) {
     ItemObject o;
     o.Template = fields.String("Template");
+    CheckTemplate(fields, "Template", o.Template);
     for (const auto& s : fields.Children("Slots")) {
         ItemSlot slot;
         slot.slotID = s.Int("SlotID");

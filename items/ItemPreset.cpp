@@ -163,14 +163,23 @@ void ItemPreset::ReadCommon(const ContentFields& f, const IItemCatalogue& bonuse
     MinItemLevel = f.Int("MinItemLevel", 1);
     MaxItemLevel = f.Int("MaxItemLevel", MinItemLevel);
     if (MinItemLevel < 1 || MaxItemLevel < MinItemLevel)
-        f.Fail("MaxItemLevel", "levels must satisfy 1 <= MinItemLevel <= MaxItemLevel");
+        f.Report("MaxItemLevel", "levels must satisfy 1 <= MinItemLevel <= MaxItemLevel");
     for (const auto& pull : f.Children("Bonuses")) {
         ItemCreator::BonusPull p;
-        p.Rarity = static_cast<Rarity::Type>(pull.Enum("Rarity", RarityNames()));
-        if (p.Rarity == Rarity::Type::Common) pull.Fail("Rarity", "Common items roll no bonuses");
-        for (const auto& name : pull.Strings("Bonuses")) {
-            auto preset = bonuses.GetBonusPreset(name);
-            if (!preset) pull.Fail("Bonuses", "unknown bonus preset \"" + name + "\"");
+        p.Rarity = static_cast<Rarity::Type>(pull.Enum("Rarity", RarityNames(), 1));
+        if (p.Rarity == Rarity::Type::Common) pull.Report("Rarity", "Common items roll no bonuses");
+        auto names = pull.Strings("Bonuses");
+        for (size_t i = 0; i < names.size(); ++i) {
+            std::string at = "Bonuses[" + std::to_string(i) + "]";
+            auto preset = bonuses.GetBonusPreset(names[i]);
+            if (!preset) {
+                pull.Report(at, "unknown bonus preset \"" + names[i] + "\"");
+                continue;
+            }
+            if (!preset->Fits(ItemType))
+                pull.Report(at, "bonus preset \"" + names[i] + "\" does not fit items of kind " +
+                                    ItemTypeNames()[static_cast<size_t>(ItemType)] +
+                                    " (it would change nothing)");
             p.Bonuses.push_back(std::move(preset));
         }
         Bonuses.push_back(std::move(p));

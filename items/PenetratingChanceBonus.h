@@ -13,6 +13,7 @@ public:
 
     Bonus Create(float rollValue, Item& item) const override;
     std::string InventoryText(const Bonus::Value& data) const override;
+    bool Fits(Item::ItemType type) const override { return type == Item::ItemType::Weapon; }
     void OnShot(Game::Bullets::BulletBase* bullet, int32_t& shotPenetrating,
                 const Bonus::Value& data) const override;
 

@@ -4,6 +4,7 @@
 #include "items/UnitLevels.h"
 #include "platform/core/Resources.h"
 #include "platform/templates/Registry.h"
+#include "platform/templates/Templates.h"
 
 namespace Data {
 
@@ -29,9 +30,26 @@ void Skins::OnLoaded() {
                                        skins[i].Name + ") has no Slots");
 }
 
+std::vector<std::string> Skins::CheckModels() const {
+    std::vector<std::string> faults;
+    for (size_t i = 0; i < skins.size(); ++i)
+        if (!engine::Templates::Exists(skins[i].Model))
+            faults.push_back(AssetPath() + ".json: skins[" + std::to_string(i) + "] (" +
+                             skins[i].Name + "): field \"Model\": no template \"" + skins[i].Model +
+                             "\" (content/" + engine::Templates::ContentPath(skins[i].Model) +
+                             ".json)");
+    return faults;
+}
+
 void RegisterProgressionTypes() {
     using engine::Registry;
     using Price = PlayerInfo::WalletInfo::Price;
+    Registry::Enum<PlayerInfo::WalletInfo::MoneyType>(
+        "MoneyType", {"Soft", "Hard", "Experience", "Energy", "GreenKey", "PurpleKey"});
+    Registry::Enum<Items::Rarity::Type>("Rarity.Type",
+                                        {"Common", "Uncommon", "Rare", "Epic", "Legendary"});
+    Registry::Enum<Items::Item::ItemType>(
+        "ItemType", {"Weapon", "SubWeapon", "Armor", "Minion", "Backpack", "Module"});
     Registry::Type<Price>("Price").Field("Type", &Price::Type).Field("Value", &Price::Value);
     Registry::Type<PlayerLevelInfo>("PlayerLevelInfo")
         .Field("ExpToLevel", &PlayerLevelInfo::ExpToLevel)

@@ -29,6 +29,8 @@ public:
     const Skin* DefaultSkin() const;
 
     void OnLoaded() override;
+    // One line per skin whose body model names no template.
+    std::vector<std::string> CheckModels() const;
 };
 
 // Registers the level tables and the skin catalogue with the content registry.

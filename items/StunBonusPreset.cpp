@@ -60,8 +60,6 @@ void StunBonusPreset::OnHit(Game::Bullets::BulletBase*, Game::Destroyable::HitIn
     if (BossTest() && BossTest()(*target)) return;
     if (!(engine::Random::Value() < d->Chance)) return;
     target->MakeUnActive(d->Duration);
-    if (!buffPreset && !buffPresetPath.empty())
-        buffPreset = engine::Assets::Load<Game::BuffPreset>(buffPresetPath);
     if (buffPreset)
         target->Buffs().AddBuff(
             std::make_shared<Game::Buff>(buffPreset, target, hitInfo.Sender.Get(), d->Duration));
@@ -70,9 +68,10 @@ void StunBonusPreset::OnHit(Game::Bullets::BulletBase*, Game::Destroyable::HitIn
 void StunBonusPreset::ReadFields(const ContentFields& f) {
     stunChance = ItemCreator::RollValueFloat::Read(f, "stunChance");
     stunDuration = ItemCreator::RollValueFloat::Read(f, "stunDuration");
-    if (stunChance.Weight <= 0) f.Fail("stunChance.Weight", "must be above 0");
-    if (stunDuration.Weight <= 0) f.Fail("stunDuration.Weight", "must be above 0");
+    if (stunChance.Weight <= 0) f.Report("stunChance.Weight", "must be above 0");
+    if (stunDuration.Weight <= 0) f.Report("stunDuration.Weight", "must be above 0");
     buffPresetPath = f.String("buffPreset", "");
+    buffPreset = LoadBuff(f, "buffPreset", buffPresetPath);
 }
 
 }  // namespace Data::Items

@@ -15,7 +15,7 @@ public:
     ItemCreator::RollValueFloat stunChance{0.1f, 0.1f, 1};
     ItemCreator::RollValueFloat stunDuration{1, 1, 1};
     std::string buffPresetPath;  // empty for none
-    mutable std::shared_ptr<const Game::BuffPreset> buffPreset;
+    std::shared_ptr<const Game::BuffPreset> buffPreset;
 
     Bonus Create(float rollValue, Item& item) const override;
     Bonus::Value ParseData(const std::string& text) const override;

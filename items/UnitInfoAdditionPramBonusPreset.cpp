@@ -23,6 +23,10 @@ const char* UnitInfoAdditionPramBonusPreset::ParamName(int32_t type) {
     return type >= 0 && type < TypeCount ? Names()[static_cast<size_t>(type)] : "Unknown";
 }
 
+bool UnitInfoAdditionPramBonusPreset::IsAmount(int32_t type) {
+    return type != 1 && type != 2;  // ExperienceBonus and MoneyBonus are shares
+}
+
 void UnitInfoAdditionPramBonusPreset::SetAdditionSink(AdditionSink sink) {
     Sink() = std::move(sink);
 }
@@ -33,7 +37,9 @@ Bonus UnitInfoAdditionPramBonusPreset::Create(float rollValue, Item&) const {
 
 std::string UnitInfoAdditionPramBonusPreset::InventoryText(const Bonus::Value& data) const {
     std::string key = std::string(ParamName(type)) + "_UnitInfoAdditionPramBonus";
-    return ItemTexts::Format(ItemTexts::Localize(key), {ItemTexts::P0(AsFloat(data))});
+    float v = AsFloat(data);
+    return ItemTexts::Format(ItemTexts::Localize(key),
+                             {IsAmount(type) ? ItemTexts::F0(v) : ItemTexts::P0(v)});
 }
 
 void UnitInfoAdditionPramBonusPreset::InitUnit(Game::BaseUnit& playerUnit,

@@ -17,6 +17,9 @@ public:
     float maxValue = 0;
 
     static const char* ParamName(int32_t type);
+    // Whether the kind is an amount of points (health, shield, heals) rather than a share
+    // (experience and money bonuses); it decides how the value is shown.
+    static bool IsAmount(int32_t type);
     static constexpr int32_t TypeCount = 7;
 
     // The hero's description keeps these values; it registers how to add to them.

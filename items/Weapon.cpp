@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "items/ItemJson.h"
 #include "items/ItemTexts.h"
 
 namespace Data::Items {
@@ -81,6 +82,16 @@ void Weapon::ReadMembers(const engine::Json& j, const IItemCatalogue& catalogue)
     Item::ReadMembers(j, catalogue);
     if (auto it = j.find("Params"); it != j.end() && !it->is_null())
         Params = ShootWeaponParams::FromJson(*it);
+    // Numbers no preset can make: the damage per second would be infinite, negative or nil.
+    if (!(Params.Cooldown > 0))
+        throw StoredFormError("member \"Params\": \"Cooldown\" " +
+                              ItemTexts::General(Params.Cooldown) + " must be above 0");
+    if (Params.Bullets <= 0)
+        throw StoredFormError("member \"Params\": \"Bullets\" " + std::to_string(Params.Bullets) +
+                              " must be 1 or more");
+    if (Params.BurstVolume <= 0)
+        throw StoredFormError("member \"Params\": \"BurstVolume\" " +
+                              std::to_string(Params.BurstVolume) + " must be 1 or more");
 }
 
 }  // namespace Data::Items

@@ -55,7 +55,7 @@ void WeaponParamBonusPreset::ReadFields(const ContentFields& f) {
     maxValue = f.Float("maxValue", minValue);
     // A cooldown divides by 1 + v.
     if (type == WeaponParam::Cooldown && (minValue <= -1 || maxValue <= -1))
-        f.Fail("minValue", "a cooldown bonus must stay above -1");
+        f.Report("minValue", "a cooldown bonus must stay above -1");
 }
 
 }  // namespace Data::Items

@@ -151,12 +151,12 @@ void WeaponPreset::ReadFields(const ContentFields& f) {
     // Damage divides by these; zero or less would make it infinite or negative.
     auto atLeastOne = [&](const char* field, const ItemCreator::RollValueFloat& r) {
         if (r.MinValue < 1 || r.MaxValue < 1)
-            f.Fail(field, "MinValue and MaxValue must be at least 1");
+            f.Report(field, "MinValue and MaxValue must be at least 1");
     };
     atLeastOne("Bullets", Bullets);
     atLeastOne("BurstVolume", BurstVolume);
     if (Cooldown.MinValue <= 0 || Cooldown.MaxValue <= 0)
-        f.Fail("Cooldown", "MinValue and MaxValue must be above 0");
+        f.Report("Cooldown", "MinValue and MaxValue must be above 0");
 }
 
 }  // namespace Data::Items

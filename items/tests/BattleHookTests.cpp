@@ -131,6 +131,28 @@ TEST_F(BattleHookTest, StunBonusFreezesAllButBosses) {
     EXPECT_TRUE(enemy.IsActive());
 }
 
+// A hit never reads a file: the buff look is loaded with the content, so a bonus whose look is
+// missing (a fault the content check lists) does nothing on hit, quietly, however often.
+TEST_F(BattleHookTest, HitsNeverLoadTheBuffLook) {
+    Game::RegisterCombatTypes();
+    Game::BaseUnit& hero = MakeUnit("Hero", 0);
+    Game::BaseUnit& enemy = MakeUnit("Enemy", 1);
+    auto dot = Make<DotBonusPreset>("Fire");
+    dot->buffPresetPath = "Data/Items/Buffs/NoSuchLook";
+    auto stun = Make<StunBonusPreset>("Stun");
+    stun->buffPresetPath = "Data/Items/Buffs/NoSuchLook";
+    DotData sureDot{Game::Damage(4, Game::ElementType::Fire), 0.5f, 3, 1.0f};
+    StunData sureStun{1.0f, 0.1f};
+    log->Clear();
+    for (int i = 0; i < 50; ++i) {
+        Game::Destroyable::HitInfo hit(&enemy, 1.0f, &hero);
+        dot->OnHit(nullptr, hit, sureDot);
+        stun->OnHit(nullptr, hit, sureStun);
+    }
+    EXPECT_EQ(log->Count(engine::LogLevel::Error), 0);
+    EXPECT_FALSE(enemy.BuffsIfAny() && !enemy.BuffsIfAny()->ActiveBuffs().empty());
+}
+
 // The buff looks the shipped bonuses name are real assets of the buff kind.
 TEST_F(BattleHookTest, ShippedHitBonusesFindTheirBuffPresets) {
     Game::RegisterCombatTypes();
@@ -139,10 +161,16 @@ TEST_F(BattleHookTest, ShippedHitBonusesFindTheirBuffPresets) {
         auto preset = catalogue.GetBonusPreset(name);
         ASSERT_TRUE(preset) << name;
         std::string path;
-        if (auto dot = std::dynamic_pointer_cast<const DotBonusPreset>(preset))
+        std::shared_ptr<const Game::BuffPreset> loaded;
+        if (auto dot = std::dynamic_pointer_cast<const DotBonusPreset>(preset)) {
             path = dot->buffPresetPath;
-        if (auto stun = std::dynamic_pointer_cast<const StunBonusPreset>(preset))
+            loaded = dot->buffPreset;
+        }
+        if (auto stun = std::dynamic_pointer_cast<const StunBonusPreset>(preset)) {
             path = stun->buffPresetPath;
+            loaded = stun->buffPreset;
+        }
+        EXPECT_TRUE(loaded) << name << ": loaded with the catalogue";
         ASSERT_FALSE(path.empty()) << name;
         EXPECT_TRUE(engine::Assets::Load<Game::BuffPreset>(path)) << path;
     }

@@ -134,12 +134,17 @@ TEST(StoredFormTest, MembersAreMatchedByNameAndMayBeMissing) {
     EXPECT_EQ(lost->ItemPresetName(), "");
     EXPECT_FALSE(lost->Object());
 
-    // Kinds without an item class read as plain items.
-    auto plain = Catalogue().Create(R"({"Type":3,"ItemLevel":2})");
-    ASSERT_TRUE(plain);
-    EXPECT_EQ(plain->Type, Item::ItemType::Minion);
-    const Item& plainRef = *plain;
-    EXPECT_EQ(typeid(plainRef), typeid(Item));
+    // Kinds without an item class read as plain items, and so do kinds this version has never
+    // heard of; the stored number survives a round trip.
+    for (int type : {3, 6, 17}) {
+        std::string text = R"({"Type":)" + std::to_string(type) + R"(,"ItemLevel":2})";
+        auto plain = Catalogue().Create(text);
+        ASSERT_TRUE(plain) << text;
+        EXPECT_EQ(static_cast<int>(plain->Type), type);
+        const Item& plainRef = *plain;
+        EXPECT_EQ(typeid(plainRef), typeid(Item));
+        EXPECT_EQ(plain->ToJson()["Type"], type);
+    }
 }
 
 TEST(StoredFormTest, DamagedTextsGiveAClearError) {
@@ -154,7 +159,13 @@ TEST(StoredFormTest, DamagedTextsGiveAClearError) {
         {"[1,2,3]", "expected a JSON object"},
         {"\"text\"", "expected a JSON object"},
         {R"({"Type":"Weapon"})", "\"Type\""},
-        {R"({"Type":17})", "\"Type\""},
+        // Numbers no preset makes: infinite, negative or nil damage per second, no level.
+        {R"({"Type":0,"Params":{"Cooldown":0}})", "\"Cooldown\" 0 must be above 0"},
+        {R"({"Type":0,"Params":{"Cooldown":-0.5}})", "\"Cooldown\" -0.5 must be above 0"},
+        {R"({"Type":0,"Params":{"Bullets":0}})", "\"Bullets\" 0 must be 1 or more"},
+        {R"({"Type":0,"Params":{"BurstVolume":0}})", "\"BurstVolume\""},
+        {R"({"Type":2,"ItemLevel":0})", "\"ItemLevel\": 0 is not a level"},
+        {R"({"Type":4,"ItemLevel":-3})", "\"ItemLevel\": -3 is not a level"},
         {R"({"Type":0,"Rarity":9})", "\"Rarity\""},
         {R"({"Type":0,"ItemLevel":1.5})", "\"ItemLevel\""},
         {R"({"Type":0,"ItemLevel":99999999999})", "\"ItemLevel\""},

@@ -21,6 +21,9 @@ AssetCache& Cache() {
     return cache;
 }
 
+// The faults of an asset's fields, already logged one per line.
+struct Reported {};
+
 std::string NameOfPath(const std::string& path) {
     size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -89,7 +92,14 @@ std::shared_ptr<Asset> Assets::LoadAs(const std::string& path, const char* cppTy
             detail::ReadContext ctx;
             ctx.file = file;
             ctx.allowObjectRefs = false;
+            std::vector<std::string> faults;
+            ctx.faults = &faults;
             Registry::ReadFields(*type, fields, type->fromAsset(*asset), ctx);
+            if (!faults.empty()) {
+                // Every bad field gets its own line; the asset is not made.
+                for (const auto& fault : faults) Log::Error(fault);
+                throw Reported{};
+            }
             asset->OnLoaded();
         } catch (...) {
             cache.loading.erase(path);
@@ -98,6 +108,7 @@ std::shared_ptr<Asset> Assets::LoadAs(const std::string& path, const char* cppTy
         cache.loading.erase(path);
         cache.loaded[path] = asset;
         return asset;
+    } catch (const Reported&) {
     } catch (const TemplateError& e) {
         Log::Error(e.what());
     } catch (const std::exception& e) {

@@ -53,6 +53,24 @@ bool ReadBool(const Json& j, ReadContext& ctx) {
     return j.get<bool>();
 }
 
+int64_t ReadEnum(const Json& j, std::type_index type, int64_t lo, int64_t hi, ReadContext& ctx) {
+    const EnumInfo* info = FindEnum(type);
+    if (!info) return ReadInteger(j, lo, hi, ctx);
+    std::string known;
+    for (const auto& [name, value] : info->values)
+        known += (known.empty() ? "" : ", ") + std::to_string(value) + " " + name;
+    if (j.is_string()) {
+        const std::string& s = j.get_ref<const std::string&>();
+        for (const auto& [name, value] : info->values)
+            if (s == name) return value;
+        ctx.Fail("\"" + s + "\" is not a " + info->name + " (" + known + ")");
+    }
+    int64_t v = ReadInteger(j, lo, hi, ctx);
+    for (const auto& [name, value] : info->values)
+        if (v == value) return v;
+    ctx.Fail(std::to_string(v) + " is not a " + info->name + " (" + known + ")");
+}
+
 int64_t ReadInteger(const Json& j, int64_t lo, int64_t hi, ReadContext& ctx) {
     int64_t v = 0;
     if (j.is_number_integer()) {

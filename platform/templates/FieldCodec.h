@@ -10,6 +10,7 @@
 #include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Json.h"
@@ -64,6 +65,9 @@ struct ReadContext {
     // Only templates and scenes have objects to point at; assets do not.
     bool allowObjectRefs = false;
     std::vector<PendingRef> refs;
+    // When set, a bad field is noted here and the other fields are still read (assets), so
+    // one pass names every fault of a file.
+    std::vector<std::string>* faults = nullptr;
 
     std::string Field() const;
     [[noreturn]] void Fail(const std::string& what) const;
@@ -102,6 +106,16 @@ std::string Describe(const Json& j);
 std::string DisplayName(const std::type_info& type);
 std::string Demangle(const char* cppName);
 bool IsInstance(const TypeInfo* type, const Component& c);
+
+// The values an enumeration may take, declared with Registry::Enum.
+struct EnumInfo {
+    std::string name;
+    std::vector<std::pair<std::string, int64_t>> values;  // name and number of each value
+};
+const EnumInfo* FindEnum(std::type_index type);
+// An enumeration by number or by name. One without declared values takes any number of its
+// underlying type in [lo, hi] (the content check lists such fields as faults).
+int64_t ReadEnum(const Json& j, std::type_index type, int64_t lo, int64_t hi, ReadContext& ctx);
 
 bool ReadBool(const Json& j, ReadContext& ctx);
 int64_t ReadInteger(const Json& j, int64_t lo, int64_t hi, ReadContext& ctx);
@@ -217,9 +231,11 @@ void ReadValue(const Json& j, M& v, ReadContext& ctx) {
         v = ReadBool(j, ctx);
     } else if constexpr (std::is_enum_v<M>) {
         using U = std::underlying_type_t<M>;
-        U u{};
-        ReadValue(j, u, ctx);
-        v = static_cast<M>(u);
+        constexpr int64_t hi = sizeof(U) >= sizeof(int64_t) && std::is_unsigned_v<U>
+                                   ? INT64_MAX
+                                   : static_cast<int64_t>(std::numeric_limits<U>::max());
+        v = static_cast<M>(
+            ReadEnum(j, typeid(M), static_cast<int64_t>(std::numeric_limits<U>::min()), hi, ctx));
     } else if constexpr (std::is_integral_v<M>) {
         constexpr int64_t hi = sizeof(M) >= sizeof(int64_t) && std::is_unsigned_v<M>
                                    ? INT64_MAX
@@ -306,15 +322,26 @@ void CopyValue(const M& src, M& dst, CopyContext& ctx) {
     }
 }
 
+template <class M>
+const std::type_info* EnumTypeOf() {
+    if constexpr (std::is_enum_v<M>)
+        return &typeid(M);
+    else if constexpr (IsVector<M>::value)
+        return EnumTypeOf<typename M::value_type>();
+    else
+        return nullptr;
+}
+
 struct ValueOps {
     FieldKind kind;
+    const std::type_info* enumType;  // the enumeration a field (or its list) holds; else null
     void (*read)(const Json& j, void* value, ReadContext& ctx);
     void (*copy)(const void* src, void* dst, CopyContext& ctx);
 };
 
 template <class M>
 const ValueOps* OpsOf() {
-    static const ValueOps ops{KindOf<M>(),
+    static const ValueOps ops{KindOf<M>(), EnumTypeOf<M>(),
                               [](const Json& j, void* value, ReadContext& ctx) {
                                   ReadValue(j, *static_cast<M*>(value), ctx);
                               },

@@ -14,6 +14,7 @@ struct Tables {
     std::map<std::string, TypeInfo*, std::less<>> byName;
     std::unordered_map<std::type_index, TypeInfo*> byType;
     std::unordered_map<std::string, TypeInfo*> byCppName;
+    std::unordered_map<std::type_index, detail::EnumInfo> enums;
 };
 Tables& T() {
     static Tables tables;
@@ -58,6 +59,33 @@ TypeInfo* Registry::Add(TypeInfo info) {
     return &stored;
 }
 
+void Registry::AddEnum(std::type_index type, detail::EnumInfo info) {
+    auto& enums = T().enums;
+    if (auto it = enums.find(type); it != enums.end()) {
+        if (it->second.values != info.values)
+            Log::Error("enumeration " + info.name + " declared again with other values");
+        return;
+    }
+    enums.emplace(type, std::move(info));
+}
+
+namespace detail {
+const EnumInfo* FindEnum(std::type_index type) {
+    auto it = T().enums.find(type);
+    return it == T().enums.end() ? nullptr : &it->second;
+}
+}  // namespace detail
+
+std::vector<std::string> Registry::UndeclaredEnums() {
+    std::vector<std::string> out;
+    for (const TypeInfo& t : T().types)
+        for (const FieldInfo& f : t.fields)
+            if (f.ops->enumType && !detail::FindEnum(*f.ops->enumType))
+                out.push_back(t.name + "." + f.name + " (" +
+                              detail::Demangle(f.ops->enumType->name()) + ")");
+    return out;
+}
+
 const TypeInfo* Registry::Find(std::string_view name) {
     auto it = T().byName.find(name);
     return it == T().byName.end() ? nullptr : it->second;
@@ -90,9 +118,14 @@ void Registry::ReadFields(const TypeInfo& type, const Json& fields, void* self,
         ctx.Fail("expected an object of " + type.name + " fields, got " + detail::Describe(fields));
     for (const auto& [key, value] : fields.items()) {
         detail::FieldScope scope(ctx, key);
-        const FieldInfo* f = type.FindField(key);
-        if (!f) ctx.Fail(type.name + " has no field \"" + key + "\"");
-        f->ops->read(value, f->locate(self), ctx);
+        try {
+            const FieldInfo* f = type.FindField(key);
+            if (!f) ctx.Fail(type.name + " has no field \"" + key + "\"");
+            f->ops->read(value, f->locate(self), ctx);
+        } catch (const TemplateError& e) {
+            if (!ctx.faults) throw;
+            ctx.faults->push_back(e.what());
+        }
     }
 }
 

@@ -125,6 +125,28 @@ public:
         return TypeBuilder<T>(Add(std::move(info)));
     }
 
+    // Declares the values of an enumeration (values[i] is value i). Fields of that type then
+    // accept only those numbers, or the names. Declare every enumeration content can hold:
+    // the content check lists fields of undeclared ones.
+    template <class E>
+    static void Enum(std::string name, const std::vector<std::string>& values) {
+        std::vector<std::pair<std::string, E>> numbered;
+        for (size_t i = 0; i < values.size(); ++i)
+            numbered.emplace_back(values[i], static_cast<E>(i));
+        EnumNumbered<E>(std::move(name), numbered);
+    }
+    // The same for values that are not 0, 1, 2...: {{"Idle", Mode::Idle}, {"Flee", Mode::Flee}}.
+    template <class E>
+    static void EnumNumbered(std::string name,
+                             const std::vector<std::pair<std::string, E>>& values) {
+        static_assert(std::is_enum_v<E>, "only enumerations have values");
+        detail::EnumInfo info{std::move(name), {}};
+        for (const auto& [n, v] : values) info.values.emplace_back(n, static_cast<int64_t>(v));
+        AddEnum(typeid(E), std::move(info));
+    }
+    // "Type.field" of every registered field whose enumeration has no declared values.
+    static std::vector<std::string> UndeclaredEnums();
+
     static const TypeInfo* Find(std::string_view name);
     static const TypeInfo* Find(std::type_index type);
     template <class T>
@@ -147,6 +169,7 @@ public:
 private:
     // Null when the type (or its name) is already taken.
     static TypeInfo* Add(TypeInfo info);
+    static void AddEnum(std::type_index type, detail::EnumInfo info);
     static TypeInfo* FindMutable(std::type_index type);
 };
 

@@ -57,6 +57,30 @@ TEST_F(TemplateTest, BadAssetsAreLoggedWithFileAndFieldAndGiveNone) {
         EXPECT_FALSE(Assets::Load<Preset>(c.path));
         EXPECT_TRUE(log->Contains(LogLevel::Error, c.logged));
     }
+    // An enumeration takes only its declared values, by number or by name.
+    log->Clear();
+    auto named = Assets::Load<Preset>("assets/Modes");
+    ASSERT_TRUE(named);
+    EXPECT_EQ(named->mode, Mode::Flee);
+    EXPECT_EQ(named->modes, (std::vector<Mode>{Mode::Hunt, Mode::Idle}));
+    for (const char* path :
+         {"assets/ModeOutOfRange", "assets/ModeUnknownName", "assets/ModesOutOfRange"}) {
+        SCOPED_TRACE(path);
+        log->Clear();
+        EXPECT_FALSE(Assets::Load<Preset>(path));
+        EXPECT_TRUE(log->Contains(LogLevel::Error, "is not a Mode (0 Idle, 1 Hunt, 7 Flee)"));
+    }
+    // Every bad field of a file is listed, one line each, not only the first.
+    log->Clear();
+    EXPECT_FALSE(Assets::Load<Preset>("assets/ThreeFaults"));
+    EXPECT_TRUE(log->Contains(LogLevel::Error,
+                              "assets/ThreeFaults.json: field \"power\": expected a whole number"));
+    EXPECT_TRUE(
+        log->Contains(LogLevel::Error, "assets/ThreeFaults.json: field \"mode\": 3 is not a Mode"));
+    EXPECT_TRUE(log->Contains(LogLevel::Error,
+                              "assets/ThreeFaults.json: field \"lable\": Preset has no field"));
+    EXPECT_EQ(log->Count(LogLevel::Error), 3);
+
     struct NotRegistered : Asset {};
     EXPECT_FALSE(Assets::Load<NotRegistered>("assets/Basic"));
     EXPECT_TRUE(log->Contains(LogLevel::Error, "is not a registered asset type"));

@@ -34,6 +34,8 @@ public:
 class Preset : public Asset {
 public:
     int power = 0;
+    Mode mode = Mode::Idle;
+    std::vector<Mode> modes;
     std::string label;
     std::shared_ptr<Preset> next;
     TemplateRef spawn;
@@ -98,6 +100,8 @@ public:
 class Unregistered : public Component {};
 
 inline void RegisterTestTypes() {
+    Registry::EnumNumbered<Mode>(
+        "Mode", {{"Idle", Mode::Idle}, {"Hunt", Mode::Hunt}, {"Flee", Mode::Flee}});
     Registry::Type<Range>("Range")
         .Field("min", &Range::min)
         .Field("max", &Range::max)
@@ -105,6 +109,8 @@ inline void RegisterTestTypes() {
     Registry::Type<Gun>("Gun").Field("damage", &Gun::damage).Field("muzzle", &Gun::muzzle);
     Registry::Type<Preset>("Preset")
         .Field("power", &Preset::power)
+        .Field("mode", &Preset::mode)
+        .Field("modes", &Preset::modes)
         .Field("label", &Preset::label)
         .Field("next", &Preset::next)
         .Field("spawn", &Preset::spawn);

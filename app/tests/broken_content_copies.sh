@@ -1,0 +1,71 @@
+#!/bin/sh
+# Broken copies of the shipped content, one fault each and one with three: the content check
+# must list every fault (file, entry, field and what was expected) and exit 1.
+# Usage: broken_content_copies.sh STICKFIRE CONTENT_DIR WORK_DIR
+set -u
+game=$1 content=$2 work=$3
+failed=0
+
+# try NAME EDIT EXPECTED...: EDIT is run in the fresh copy; each EXPECTED must be a line of
+# the check's output (fixed text, matched anywhere in a line).
+try() {
+    name=$1 edit=$2
+    shift 2
+    rm -rf "$work" && cp -r "$content" "$work" || exit 2
+    (cd "$work" && eval "$edit") || { echo "FAIL $name: the edit did not apply"; failed=1; return; }
+    "$game" --check-content --content-dir "$work" > "$work.out" 2> "$work.err"
+    rc=$?
+    if [ "$rc" -ne 1 ]; then
+        echo "FAIL $name: exit $rc, expected 1"
+        failed=1
+    fi
+    for line in "$@"; do
+        if ! grep -qF -- "$line" "$work.err"; then
+            echo "FAIL $name: no line with: $line"
+            failed=1
+        fi
+    done
+    if grep -q 'content ok' "$work.out"; then
+        echo "FAIL $name: said content ok"
+        failed=1
+    fi
+    echo "--- $name"
+    cat "$work.err"
+}
+
+# Each edit checks that it changed something, so a change of the shipped files shows here.
+edit() {  # edit FILE SED-EXPRESSION
+    cp "$1" "$1.orig" && sed -i "$2" "$1" && ! cmp -s "$1" "$1.orig" && rm "$1.orig"
+}
+
+railgun=Data/Items/Presets/Railgun.json
+wrong_type="edit $railgun 's/\"Penetrating\": 2/\"Penetrating\": \"many\"/'"
+wrong_type_line='Data/Items/Presets/Railgun.json: entry "Railgun": field "Penetrating": expected an integer'
+misplaced="edit Data/Items/Presets/Kevlar.json '12s/\"ThickPlates\"/\"FireDot\"/'"
+misplaced_line='Data/Items/Presets/Kevlar.json: entry "Kevlar": field "Bonuses[0].Bonuses[0]": bonus preset "FireDot" does not fit items of kind Armor'
+reward="edit Data/PlayerLevelsList.json '127s/\"Type\": 1/\"Type\": 17/'"
+reward_line='Data/PlayerLevelsList.json: field "rewards[0].Type": 17 is not a MoneyType'
+
+try "wrong type" "$wrong_type" "$wrong_type_line"
+try "missing field" "edit Data/Items/Bonuses/SharpDamage.json '/\"minValue\"/d'" \
+    'Data/Items/Bonuses/SharpDamage.json: entry "SharpDamage": field "minValue": missing'
+try "misspelt field" "edit $railgun 's/\"Penetrating\"/\"Penetrting\"/'" \
+    'Data/Items/Presets/Railgun.json: entry "Railgun": field "Penetrting": unknown field'
+try "reward type out of range" "$reward" "$reward_line"
+try "perk rarity out of range" "edit Data/UnitLevels.json '23s/\"Type\": 0/\"Type\": 9/'" \
+    'Data/UnitLevels.json: field "LevelUpPerksDrop.PerksChances[0].Type": 9 is not a Rarity.Type'
+try "slot type out of range" "edit Data/Skins.json '14s/\"Type\": 2/\"Type\": 9/'" \
+    'Data/Skins.json: field "skins[0].Slots[1].Type": 9 is not a ItemType'
+try "enum name misspelt" "edit Data/Items/Bonuses/SharpDamage.json 's/\"Damage\"/\"Damgae\"/'" \
+    'Data/Items/Bonuses/SharpDamage.json: entry "SharpDamage": field "type": "Damgae" is not one of 0 Damage'
+try "missing template" \
+    "edit Data/Items/Presets/Shotgun.json 's#\"Items/Weapons/Shotgun\"#\"Items/Weapons/Shotgunn\"#'" \
+    'Data/Items/Presets/Shotgun.json: entry "Shotgun": field "BaseObjectTemplate.Template": no template "Items/Weapons/Shotgunn"'
+try "missing skin model" "edit Data/Skins.json 's#\"skins/Ranger\"#\"skins/Rangr\"#'" \
+    'Data/Skins.json: skins[0] (Ranger): field "Model": no template "skins/Rangr"'
+try "missing buff file" "rm Data/Items/Buffs/Burning.json" \
+    'Data/Items/Bonuses/FireDot.json: entry "FireDot": field "buffPreset": no buff preset at "Data/Items/Buffs/Burning"'
+try "misplaced bonus" "$misplaced" "$misplaced_line"
+try "three faults" "$wrong_type && $misplaced && $reward" \
+    "$wrong_type_line" "$misplaced_line" "$reward_line"
+exit $failed
