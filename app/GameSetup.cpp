@@ -4,10 +4,12 @@
 
 #include "combat/Alive.h"
 #include "combat/BuffType.h"
+#include "combat/ArmorMeshesInfo.h"
 #include "combat/CombatTypes.h"
 #include "items/ItemCreator.h"
 #include "items/PlayerLevelsList.h"
 #include "items/Skins.h"
+#include "items/Talents.h"
 #include "items/UnitLevels.h"
 #include "platform/animation/AnimationTypes.h"
 #include "platform/audio/AudioClip.h"
@@ -32,7 +34,10 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTypes.h"
+#include "presentation/PresentationContentCheck.h"
 #include "presentation/PresentationTypes.h"
+#include "profile/Maps.h"
+#include "services/Localizator.h"
 
 namespace app {
 
@@ -60,6 +65,7 @@ void DeclareEnumValues() {
         "PrimitiveType", {"Box", "Sphere", "Capsule", "Cylinder", "Plane", "Quad"});
     Registry::Enum<engine::CameraClearFlags>("CameraClearFlags",
                                              {"SolidColor", "Sky", "Depth", "Nothing"});
+    Registry::Enum<Game::ArmorPartType>("ArmorPartType", {"Head", "Body", "Arms", "Legs"});
 }
 }  // namespace
 
@@ -69,6 +75,8 @@ void RegisterContentTypes() {
     engine::RegisterPhysicsTypes();
     engine::ui::RegisterUiTypes();
     Data::RegisterProgressionTypes();
+    Data::RegisterMapTypes();
+    Data::RegisterTalentTypes();
     Game::RegisterCombatTypes();
     engine::FrameRenderer::RegisterTypes();
     Tollvane::RegisterPresentationTypes();
@@ -128,6 +136,10 @@ std::vector<std::string> CheckContent() {
     CheckAsset<Data::UnitLevels>(faults);
     if (const auto* skins = CheckAsset<Data::Skins>(faults))
         for (auto& fault : skins->CheckModels()) faults.push_back(std::move(fault));
+    CheckAsset<Data::Maps>(faults);
+    CheckAsset<Data::Talents>(faults);
+    for (auto& fault : Tollvane::Localizator::CheckTable()) faults.push_back(std::move(fault));
+    for (auto& fault : Tollvane::CheckPresentationContent()) faults.push_back(std::move(fault));
     // An enumeration without declared values would take any number from content.
     for (const auto& field : engine::Registry::UndeclaredEnums())
         faults.push_back("content type field " + field +

@@ -82,6 +82,13 @@ void RegisterTalentTypes() {
     RegisterProgressionTypes();  // Price
     using Game::ParamValue;
     using AdditionValue = Game::UnitInfoParams::AdditionParamValue;
+    // The field reader takes only these numbers (or names) for the two kinds.
+    Registry::Enum<Game::ParamsManager::ParamTypes>(
+        "ParamTypes", {"Health", "MoveSpeed", "Damage", "ShootSpeed", "CriticalChance",
+                       "DodgeChance", "Armor", "BulletSpeed", "Shield"});
+    Registry::Enum<Game::UnitInfoParams::AdditionParamsType>(
+        "AdditionParamsType", {"Health", "ExperienceBonus", "MoneyBonus", "HealOnLevelUp",
+                               "HealSphereBonus", "Shield", "HealOnDoor"});
     Registry::Type<ParamValue>("ParamValue")
         .Field("Type", &ParamValue::Type)
         .Field("Value", &ParamValue::Value);

@@ -4,6 +4,7 @@
 #include "presentation/BackgroundScaler.h"
 #include "presentation/BasePopup.h"
 #include "presentation/CameraTextureGraber.h"
+#include "presentation/CaseType.h"
 #include "presentation/CanvasCameraSetter.h"
 #include "presentation/CanvasContentScaler.h"
 #include "presentation/DestroyInRelease.h"
@@ -17,6 +18,9 @@ namespace Tollvane {
 
 void RegisterPresentationTypes() {
     using engine::Registry;
+    Registry::Enum<CaseType>("CaseType", {"Normal", "Uppercase", "Capitalize", "Lowercase"});
+    Registry::Enum<ElementAnimator::HideSideType>(
+        "HideSideType", {"None", "MoveTop", "MoveBottom", "MoveLeft", "MoveRight", "Scale", "Alpha"});
     LocalizeText::Register();
     LocalizeTextMesh::Register();
     ElementAnimator::Register();

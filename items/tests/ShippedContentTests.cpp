@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "ItemTestKit.h"
+#include "services/Localizator.h"
 #include "items/ArmorParamBonusPreset.h"
 #include "items/Backpack.h"
 #include "items/BackpackParamBonusPreset.h"
@@ -69,11 +70,10 @@ std::string Stored(const Item& item) {
 // positive amount, or a share of at most 100%: points shown as a percentage ("+2500%") or a
 // share shown as points ("+0") are not.
 TEST(ShippedContentTest, EveryBonusTextShowsItsAmountInItsUnit) {
-    auto texts = EnglishTexts();
-    ItemTexts::SetTranslator([&](const std::string& key) {
-        auto it = texts.find(key);
-        return it == texts.end() ? key : it->second;
-    });
+    // The shipped English column alone, whatever the machine's language.
+    std::string english = "Key\tEnglish\n";
+    for (const auto& [key, text] : EnglishTexts()) english += key + "\t" + text + "\n";
+    Tollvane::Localizator::LoadTable(english);
     engine::Random::Seed(5);
     const std::regex number(R"((-?\d+(?:\.\d+)?)(%?))");
     int checked = 0;
@@ -99,7 +99,7 @@ TEST(ShippedContentTest, EveryBonusTextShowsItsAmountInItsUnit) {
             }
         }
     }
-    ItemTexts::SetTranslator(nullptr);
+    Tollvane::Localizator::Reset();
     EXPECT_GT(checked, 100);
 }
 

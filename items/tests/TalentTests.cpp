@@ -356,10 +356,16 @@ TEST_F(TalentTest, RefusedPurchasesChangeAndSaveNothing) {
 }
 
 TEST_F(TalentTest, CatalogueFaultsAreNamed) {
-    auto bad = Talent("Bad", {{"$type", "ParamTalent"},
-                              {"Rarity", 9},
-                              {"MaxStack", 0},
-                              {"firstLevel", {{{"Type", 12}, {"Value", 1}}}}});
+    // Numbers outside their enumerations never load: the content reader refuses them.
+    for (auto fields : {engine::Json{{"$type", "ParamTalent"}, {"Rarity", 9}},
+                        engine::Json{{"$type", "ParamTalent"},
+                                     {"firstLevel", {{{"Type", 12}, {"Value", 1}}}}}}) {
+        std::ofstream(dir / "content" / "T" / "OutOfRange.json") << fields.dump();
+        engine::LogCapture log;
+        EXPECT_FALSE(engine::Assets::Load<BaseTalent>("T/OutOfRange")) << fields.dump();
+        engine::Assets::ClearCache();
+    }
+    auto bad = Talent("Bad", {{"$type", "ParamTalent"}, {"MaxStack", 0}});
     auto fake = Talent("GloryTalent", {{"$type", "ParamTalent"}});
     auto misnamed = Talent("Glorious", {{"$type", "GloryTalent"}});
     Talents c;
@@ -369,7 +375,7 @@ TEST_F(TalentTest, CatalogueFaultsAreNamed) {
     std::string all;
     for (const auto& f : c.Faults()) all += f + "\n";
     for (const char* part :
-         {"Items[0] (Bad): MaxStack", "Items[0] (Bad): Rarity 9", "Items[0] (Bad).firstLevel[0]: Type 12",
+         {"Items[0] (Bad): MaxStack",
           "Items[1] (Bad): the talent \"Bad\" is listed twice", "Items[2] (GloryTalent): \"GloryTalent\" must be of kind",
           "Items[3] (Glorious): a GloryTalent must be named", "Items[4]: no talent", "prices[0]",
           "prices[1]", "deltaInfinityPrice"})
