@@ -24,6 +24,7 @@ void Destroyable::Init() {
     SetLayerRecursive(layerAtInit);
     GetGameObject().SetActive(true);
     SetIsActive(true);
+    died = false;
     unActiveTime = 0;
     StopUnActiveRoutine();
     if (BuffsManager* buffs = buffsManager.Get()) buffs->Clear();
@@ -39,6 +40,9 @@ float Destroyable::Hit(HitInfo& hitInfo) {
 }
 
 void Destroyable::Die(Destroyable* from) {
+    // A second Die (from a death listener, or after the killing hit) would pay the kill twice.
+    if (died) return;
+    died = true;
     // The killer may be gone by the time the death listeners have run.
     engine::Handle<Destroyable> killer(from);
     GetGameObject().SetActive(false);
