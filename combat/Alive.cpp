@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "battle_ui/ITextController.h"
@@ -23,8 +24,9 @@ void Alive::Heal(float heal, Destroyable* from, bool overHealth) {
     if (!std::isfinite(heal)) return ReportBadAmount("heal", heal);
     if (heal < 1) return;
     UI::ITextController::Current().ShowHeal(GetTransform(), heal);
-    Health.Value += heal;
-    if (!overHealth) Health.Value = std::min(Health.Value, Health.Max());
+    // Over-health may pass the maximum, never the float range.
+    Health.Value = std::min(Health.Value + heal, overHealth ? std::numeric_limits<float>::max()
+                                                            : Health.Max());
     OnHeal.Invoke(this, from, heal);
 }
 

@@ -31,7 +31,8 @@ void ShieldRecharger::OnOwnerHit(Destroyable::HitInfo&) {
 
 void ShieldRecharger::Update() {
     Alive* o = owner.Get();
-    if (!o || o->Health.IsEmpty() || o->Shield.ReloadTime < Health::minConst) return;
+    // Written so that a NaN reload time never recharges (it would make the shield NaN).
+    if (!o || o->Health.IsEmpty() || !(o->Shield.ReloadTime >= Health::minConst)) return;
     const float dt = engine::Time::DeltaTime();
     hitTimer += dt;
     Shield& shield = o->Shield;

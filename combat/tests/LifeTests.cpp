@@ -16,6 +16,7 @@ namespace CombatTests {
 namespace {
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kMax = std::numeric_limits<float>::max();
 }  // namespace
 
 // Hostile amounts from content or a faulty weapon: health and shield stay finite and within
@@ -41,6 +42,7 @@ TEST_F(CombatTest, BadHitAndHealAmountsLeaveHealthAndShieldInBounds) {
         {"NaN heal", true, kNaN, HitSource::None, false, 0, 50, 0, true},
         {"infinite over-heal", true, kInf, HitSource::None, true, 0, 50, 0, true},
         {"negative heal", true, -20, HitSource::None, false, 0, 50, 0, false},
+        {"huge over-heals", true, 3e38f, HitSource::None, true, 0, kMax, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -63,7 +65,7 @@ TEST_F(CombatTest, BadHitAndHealAmountsLeaveHealthAndShieldInBounds) {
         EXPECT_FLOAT_EQ(unit.Shield.Value, c.expShield);
         // One line for the first bad amount, none for the repeat.
         EXPECT_EQ(log->Count(engine::LogLevel::Warning), c.warned ? 1 : 0);
-        HitInfo kill = MakeHit(unit, 1000, HitSource::None);
+        HitInfo kill = MakeHit(unit, kMax, HitSource::None);
         unit.Hit(kill);
         EXPECT_EQ(deaths, 1);
         EXPECT_FLOAT_EQ(unit.Health.Value, 0);
@@ -194,7 +196,13 @@ TEST_F(CombatTest, StacksNeverGoBelowZeroAndStoppingGivesEveryDeltaBack) {
         EXPECT_EQ(hot->StackCount(), c.expStacks);
         EXPECT_GE(hot->HealValue(), 0);
         EXPECT_FLOAT_EQ(hot->HealValue(), 5.0f * static_cast<float>(hot->StackCount()));
-        EXPECT_GE(dot->StackCount(), 0);
+        EXPECT_EQ(dot->StackCount(), c.expStacks);
+        int hits = 0;
+        unit.OnHit.AddListener([&](HitInfo&) { ++hits; });
+        dot->Start();
+        dot->Update(0.6f);
+        EXPECT_EQ(hits, c.expStacks > 0 ? 1 : 0);
+        EXPECT_FLOAT_EQ(unit.Health.Value, 100 - 4.0f * static_cast<float>(c.expStacks));
     }
 }
 
