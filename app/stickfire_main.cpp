@@ -49,7 +49,13 @@ void RunPacedHeadless(engine::Engine& eng) {
 
 // A usage error: one line, and the exit code shells and scripts take for a bad command line.
 constexpr int kUsageError = 2;
-int Usage(const std::string& message) {
+// The message quotes what was typed: control characters would break the one line, and a
+// pasted megabyte would bury it.
+int Usage(std::string message) {
+    constexpr size_t kMaxLength = 300;
+    if (message.size() > kMaxLength) message = message.substr(0, kMaxLength) + "...";
+    for (char& c : message)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
     std::cerr << "stickfire: " << message << " (see --help)\n";
     return kUsageError;
 }
@@ -114,18 +120,19 @@ int main(int argc, char** argv) {
     auto* seedOption = app.add_option("--seed", seedText,
                                       "Seed of the random source: a whole number from 0 to " +
                                           std::to_string(std::numeric_limits<uint64_t>::max()))
-        ->type_name("N");
+                           ->type_name("N");
     app.add_option("--data-dir", dataDir, "Folder of the saves and logs");
     app.add_option("--content-dir", contentDir, "Folder of the authored content");
-    auto* framesOption = app.add_option(
-        "--frames", framesText,
-        "Run this many frames, then quit (with --screenshot: before it); a whole number from 0 "
-        "to " + std::to_string(std::numeric_limits<int>::max()))
-        ->type_name("N");
-    auto* checkOption =
-        app.add_flag("--check-content", checkContent, "Load and check every content file, then exit");
-    auto* demoOption =
-        app.add_flag("--demo", demoRoom, "Open the demo room: a room with units walking and shooting");
+    auto* framesOption = app.add_option("--frames", framesText,
+                                        "Run this many frames, then quit (with --screenshot: "
+                                        "before it); a whole number from 0 "
+                                        "to " +
+                                            std::to_string(std::numeric_limits<int>::max()))
+                             ->type_name("N");
+    auto* checkOption = app.add_flag("--check-content", checkContent,
+                                     "Load and check every content file, then exit");
+    auto* demoOption = app.add_flag("--demo", demoRoom,
+                                    "Open the demo room: a room with units walking and shooting");
     auto* screenshotOption = app.add_option("--screenshot", screenshot,
                                             "Write a PNG of the frame after start-up, then exit");
     checkOption->excludes(framesOption)->excludes(demoOption)->excludes(screenshotOption);
@@ -153,8 +160,8 @@ int main(int argc, char** argv) {
             ParseWhole(framesText, static_cast<uint64_t>(std::numeric_limits<int>::max()));
         if (!v)
             return Usage("--frames takes a whole number from 0 to " +
-                         std::to_string(std::numeric_limits<int>::max()) + ", not \"" +
-                         framesText + "\"");
+                         std::to_string(std::numeric_limits<int>::max()) + ", not \"" + framesText +
+                         "\"");
         frames = static_cast<int>(*v);
     }
 

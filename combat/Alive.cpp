@@ -25,8 +25,8 @@ void Alive::Heal(float heal, Destroyable* from, bool overHealth) {
     if (heal < 1) return;
     UI::ITextController::Current().ShowHeal(GetTransform(), heal);
     // Over-health may pass the maximum, never the float range.
-    Health.Value = std::min(Health.Value + heal, overHealth ? std::numeric_limits<float>::max()
-                                                            : Health.Max());
+    Health.Value = std::min(Health.Value + heal,
+                            overHealth ? std::numeric_limits<float>::max() : Health.Max());
     OnHeal.Invoke(this, from, heal);
 }
 

@@ -4,9 +4,9 @@
 #include "combat/DestroyableObjectCollider.h"
 #include "combat/IEffectsPool.h"
 #include "platform/core/Time.h"
+#include "platform/physics/Collider.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
-#include "platform/physics/Collider.h"
 
 namespace Game {
 

@@ -83,15 +83,17 @@ Window* Window::Install(Engine& engine, const WindowSettings& settings) {
     }
 #endif
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0 &&
-        SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        return NoDisplay(SDL_GetError());
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return NoDisplay(SDL_GetError());
     if (!driverChosen && Invisible(SDL_GetCurrentVideoDriver())) {
-        std::string reason = std::string("only the ") + SDL_GetCurrentVideoDriver() +
-                             " video driver is available";
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+        std::string reason =
+            std::string("only the ") + SDL_GetCurrentVideoDriver() + " video driver is available";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return NoDisplay(std::move(reason));
     }
+    // Pads are welcome, not needed: the window opens without them.
+    const Uint32 subsystems =
+        SDL_INIT_VIDEO |
+        (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0 ? SDL_INIT_GAMECONTROLLER : 0);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -100,7 +102,7 @@ Window* Window::Install(Engine& engine, const WindowSettings& settings) {
                          settings.width, settings.height, flags);
     if (!w) {
         std::string reason = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+        SDL_QuitSubSystem(subsystems);
         return NoDisplay(std::move(reason));
     }
     Uint32 rflags = SDL_RENDERER_ACCELERATED | (settings.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
@@ -109,13 +111,14 @@ Window* Window::Install(Engine& engine, const WindowSettings& settings) {
     if (!r) {
         std::string reason = std::string("no window renderer: ") + SDL_GetError();
         SDL_DestroyWindow(w);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+        SDL_QuitSubSystem(subsystems);
         return NoDisplay(std::move(reason));
     }
     auto self = std::unique_ptr<Window>(new Window());
     self->window_ = w;
     self->renderer_ = r;
     self->fullscreen_ = settings.fullscreen;
+    self->subsystems_ = subsystems;
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(r, &info) == 0) {
         self->driver_ = info.name ? info.name : "unknown";
@@ -134,7 +137,7 @@ Window::~Window() {
     if (texture_) SDL_DestroyTexture(static_cast<SDL_Texture*>(texture_));
     if (renderer_) SDL_DestroyRenderer(static_cast<SDL_Renderer*>(renderer_));
     if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+    SDL_QuitSubSystem(subsystems_);
     if (g_window == this) g_window = nullptr;
 }
 

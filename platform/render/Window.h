@@ -5,6 +5,7 @@
 // frame the software renderer drew. The screen size (Screen.h) follows the
 // window's drawable size in pixels, so high-DPI displays get full resolution.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -67,6 +68,8 @@ private:
     bool fullscreen_ = false;
     bool vsync_ = false;
     bool minimised_ = false;
+    // The SDL subsystems this window started, and so ends.
+    uint32_t subsystems_ = 0;
     std::function<bool()> freezeWanted_;
     // One counted freeze of game time, so a pause window's own freeze is never released here.
     bool focusFreeze_ = false;

@@ -133,7 +133,7 @@ TEST_F(WindowDisplayTest, FocusLossFreezesByDefaultAndAClosingWindowReleasesIt) 
     EXPECT_TRUE(window->HoldsFocusFreeze());
     EXPECT_EQ(Time::FreezeCount(), 1);
     Time::PushFreeze();  // someone else's
-    engine.reset();  // closes the window
+    engine.reset();      // closes the window
     EXPECT_EQ(Time::FreezeCount(), 1);
     Time::PopFreeze();
     engine = std::make_unique<Engine>(Options());
