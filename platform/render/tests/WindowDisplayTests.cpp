@@ -78,6 +78,8 @@ TEST_F(WindowDisplayTest, NoDisplayGivesNoWindowAndSaysWhy) {
         ScopedEnv driver("SDL_VIDEODRIVER", nullptr);
         ScopedEnv display("DISPLAY", c.display);
         ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+        // Else SDL's session-bus link would try to launch a bus for the made-up X display.
+        ScopedEnv bus("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
         EXPECT_EQ(Window::Install(*engine, WindowSettings{}), nullptr);
         EXPECT_EQ(Window::Find(), nullptr);
         EXPECT_FALSE(Window::NoDisplayReason().empty());
