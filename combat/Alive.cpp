@@ -81,10 +81,16 @@ void Alive::Die(Destroyable* from) {
     Health.Value = 0;
     engine::Handle<Destroyable> killer(from);
     OnDie.Invoke(this, from);
-    OnHit.RemoveAllListeners();
-    OnHeal.RemoveAllListeners();
+    // A death listener may have started the next life at once (a revive): that life keeps its
+    // listeners, buffs and layer.
+    const bool revived = !died;
+    if (!revived) {
+        OnHit.RemoveAllListeners();
+        OnHeal.RemoveAllListeners();
+    }
     if (Destroyable* k = killer.Get()) k->OnKill.Invoke(this, k);
     ShowEffect(deathEffect);
+    if (revived) return;
     ClearBuffs();
     SetLayerRecursive(layerAfterDestroy);
 }

@@ -49,9 +49,13 @@ void Destroyable::Die(Destroyable* from) {
     SetIsActive(false);
     StopUnActiveRoutine();
     OnDie.Invoke(this, from);
-    OnHit.RemoveAllListeners();
+    // A death listener may have started the next life at once (a pooled object reused): that
+    // life keeps its listeners, buffs and layer.
+    const bool reused = !died;
+    if (!reused) OnHit.RemoveAllListeners();
     if (Destroyable* k = killer.Get()) k->OnKill.Invoke(this, k);
     ShowEffect(deathEffect);
+    if (reused) return;
     ClearBuffs();
     SetLayerRecursive(layerAfterDestroy);
 }

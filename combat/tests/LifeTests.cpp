@@ -153,6 +153,41 @@ TEST_F(CombatTest, ASecondLifeRechargesItsShieldAsTheFirst) {
     }
 }
 
+// A revive from inside the death event: the new life must not be torn down by the rest of
+// the death (hit listeners gone, dead layer), while the kill still counts.
+TEST_F(CombatTest, ALifeStartedFromADeathListenerIsKept) {
+    BaseUnit& hero = MakeUnit(100, 0, 0, "Hero");
+    engine::GameObject& go = engine::GameObject::Create("Enemy");
+    go.SetLayer(3);
+    BaseUnit& enemy = go.AddComponent<BaseUnit>();
+    enemy.Health.SetMax(100);
+    enemy.Shield.SetMax(10);
+    enemy.Shield.ReloadDelay = 1;
+    enemy.Shield.ReloadTime = 2;
+    enemy.Init();
+    int kills = 0, revives = 0;
+    hero.OnKill.AddListener([&](Destroyable*, Destroyable*) { ++kills; });
+    enemy.OnDie.AddListener([&](Destroyable*, Destroyable*) {
+        if (revives++ == 0) enemy.Init();
+    });
+    HitInfo kill = MakeHit(enemy, 1000, HitSource::None, &hero);
+    enemy.Hit(kill);
+    EXPECT_EQ(kills, 1);
+    EXPECT_FALSE(enemy.HasDied());
+    EXPECT_TRUE(enemy.IsActive());
+    EXPECT_FLOAT_EQ(enemy.Health.Value, 100);
+    EXPECT_EQ(go.Layer(), 3);
+    // Its shield is still held back by hits.
+    HitInfo breaker = MakeHit(enemy, 10, HitSource::None);
+    enemy.Hit(breaker);
+    for (int i = 0; i < 4; ++i) {
+        Seconds(0.5);
+        HitInfo chip = MakeHit(enemy, 1, HitSource::None);
+        enemy.Hit(chip);
+    }
+    EXPECT_FLOAT_EQ(enemy.Shield.Value, 0);
+}
+
 // However stacks are taken away, they stop at 0, and stopping the buff leaves the unit's
 // parameters as they were before it.
 TEST_F(CombatTest, StacksNeverGoBelowZeroAndStoppingGivesEveryDeltaBack) {
