@@ -2,11 +2,15 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <limits>
+#include <optional>
 #include <thread>
 
 #include "app/GameSetup.h"
@@ -43,6 +47,41 @@ void RunPacedHeadless(engine::Engine& eng) {
     }
 }
 
+// A usage error: one line, and the exit code shells and scripts take for a bad command line.
+constexpr int kUsageError = 2;
+// The message quotes what was typed: control characters would break the one line, and a
+// pasted megabyte would bury it.
+int Usage(std::string message) {
+    constexpr size_t kMaxLength = 300;
+    if (message.size() > kMaxLength) message = message.substr(0, kMaxLength) + "...";
+    for (char& c : message)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    std::cerr << "stickfire: " << message << " (see --help)\n";
+    return kUsageError;
+}
+
+// Digits only, up to max: no sign, no spaces, no fraction, no wrap-around.
+std::optional<uint64_t> ParseWhole(const std::string& text, uint64_t max) {
+    if (text.empty() || text.size() > 20) return std::nullopt;
+    uint64_t value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || value > max) return std::nullopt;
+    return value;
+}
+
+// Ends a windowed run after a set number of frames, as --frames does headless.
+class QuitAfterFrames final : public engine::EngineSystem {
+public:
+    explicit QuitAfterFrames(int64_t frames) : left_(frames) {}
+    void OnEndOfFrame() override {
+        if (--left_ <= 0) engine::Engine::Get().Quit();
+    }
+
+private:
+    int64_t left_;
+};
+
 // Frames run before a headless screenshot: enough for the start scene to load and settle.
 constexpr int kScreenshotFrames = 60;
 
@@ -70,25 +109,61 @@ private:
 int main(int argc, char** argv) {
     CLI::App app{"Stickfire: an action roguelike"};
     bool headless = false;
-    uint64_t seed = 1;
+    std::string seedText;
     std::string dataDir;
     std::string contentDir;
-    int frames = -1;
+    std::string framesText;
     bool checkContent = false;
     bool demoRoom = false;
     std::string screenshot;
     app.add_flag("--headless", headless, "Run the frame loop without a window");
-    app.add_option("--seed", seed, "Seed of the random source");
+    auto* seedOption = app.add_option("--seed", seedText,
+                                      "Seed of the random source: a whole number from 0 to " +
+                                          std::to_string(std::numeric_limits<uint64_t>::max()))
+                           ->type_name("N");
     app.add_option("--data-dir", dataDir, "Folder of the saves and logs");
     app.add_option("--content-dir", contentDir, "Folder of the authored content");
-    app.add_option("--frames", frames,
-                   "Headless: run this many frames, then quit (with --screenshot: before it)")
-        ->check(CLI::NonNegativeNumber);
-    app.add_flag("--check-content", checkContent, "Load and check every content file, then exit");
-    app.add_flag("--demo", demoRoom, "Open the demo room: a room with units walking and shooting");
-    app.add_option("--screenshot", screenshot,
-                   "Write a PNG of the frame after start-up, then exit");
-    CLI11_PARSE(app, argc, argv);
+    auto* framesOption = app.add_option("--frames", framesText,
+                                        "Run this many frames, then quit (with --screenshot: "
+                                        "before it); a whole number from 0 "
+                                        "to " +
+                                            std::to_string(std::numeric_limits<int>::max()))
+                             ->type_name("N");
+    auto* checkOption = app.add_flag("--check-content", checkContent,
+                                     "Load and check every content file, then exit");
+    auto* demoOption = app.add_flag("--demo", demoRoom,
+                                    "Open the demo room: a room with units walking and shooting");
+    auto* screenshotOption = app.add_option("--screenshot", screenshot,
+                                            "Write a PNG of the frame after start-up, then exit");
+    checkOption->excludes(framesOption)->excludes(demoOption)->excludes(screenshotOption);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        return Usage(e.what());
+    }
+    uint64_t seed = 1;
+    if (*seedOption) {
+        std::optional<uint64_t> v = ParseWhole(seedText, std::numeric_limits<uint64_t>::max());
+        if (!v)
+            return Usage("--seed takes a whole number from 0 to " +
+                         std::to_string(std::numeric_limits<uint64_t>::max()) + ", not \"" +
+                         seedText + "\"");
+        seed = *v;
+    }
+    int frames = -1;
+    if (*framesOption) {
+        std::optional<uint64_t> v =
+            ParseWhole(framesText, static_cast<uint64_t>(std::numeric_limits<int>::max()));
+        if (!v)
+            return Usage("--frames takes a whole number from 0 to " +
+                         std::to_string(std::numeric_limits<int>::max()) + ", not \"" + framesText +
+                         "\"");
+        frames = static_cast<int>(*v);
+    }
 
     if (!contentDir.empty()) engine::Resources::SetRoot(contentDir);
     if (checkContent) {
@@ -140,8 +215,13 @@ int main(int argc, char** argv) {
         app::AddSystems(eng);
         if (!headless) {
             window = engine::Window::Install(eng);
-            if (!window) {
-                engine::Log::Warning("no display could be opened; running headless");
+            if (window) {
+                // Read at each focus loss, so a change in the settings counts at once.
+                window->SetFreezeOnFocusLoss(
+                    [&prefs] { return prefs.GetInt("pauseOnFocusLoss", 1) != 0; });
+            } else {
+                engine::Log::Info("no display: running headless (" +
+                                  engine::Window::NoDisplayReason() + ")");
                 headless = true;
             }
         }
@@ -178,6 +258,9 @@ int main(int argc, char** argv) {
         } else {
             RunPacedHeadless(eng);
         }
+    } else if (frames >= 0) {
+        eng.AddSystem(std::make_unique<QuitAfterFrames>(frames));
+        if (frames > 0) eng.Run();
     } else {
         eng.Run();
     }

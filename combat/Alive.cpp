@@ -1,17 +1,32 @@
 #include "combat/Alive.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
 
 #include "battle_ui/ITextController.h"
 #include "combat/ICameraShaker.h"
+#include "platform/core/Log.h"
 
 namespace Game {
 
+void Alive::ReportBadAmount(const char* what, float amount) {
+    if (reportedBadAmount) return;
+    reportedBadAmount = true;
+    engine::Log::Warning((name.empty() ? std::string(TypeName()) : name) + ": a " + what + " of " +
+                         std::to_string(amount) + " was ignored");
+}
+
 void Alive::Heal(float heal, Destroyable* from, bool overHealth) {
-    if (heal < 1 || Health.IsEmpty()) return;
+    if (Health.IsEmpty() || died) return;
+    // NaN would pass the minimum below and make health NaN, a unit that never dies.
+    if (!std::isfinite(heal)) return ReportBadAmount("heal", heal);
+    if (heal < 1) return;
     UI::ITextController::Current().ShowHeal(GetTransform(), heal);
-    Health.Value += heal;
-    if (!overHealth) Health.Value = std::min(Health.Value, Health.Max());
+    // Over-health may pass the maximum, never the float range.
+    Health.Value = std::min(Health.Value + heal,
+                            overHealth ? std::numeric_limits<float>::max() : Health.Max());
     OnHeal.Invoke(this, from, heal);
 }
 
@@ -24,7 +39,13 @@ void Alive::Init() {
 }
 
 float Alive::Hit(HitInfo& hitInfo) {
-    if (Health.IsEmpty()) return 0;
+    if (Health.IsEmpty() || died) return 0;
+    if (!std::isfinite(hitInfo.Damage)) {
+        ReportBadAmount("hit", hitInfo.Damage);
+        return 0;
+    }
+    // A negative hit would heal past the maximum or raise the shield.
+    if (hitInfo.Damage < 0) hitInfo.Damage = 0;
     if (hitInfo.Source != HitSource::None) {
         // The number shows the damage after armour, before the shield takes its share.
         UI::ITextController::Current().Show(GetTransform(), hitInfo.Damage, hitInfo.Element,
@@ -52,12 +73,24 @@ float Alive::Hit(HitInfo& hitInfo) {
 }
 
 void Alive::Die(Destroyable* from) {
+    // Once per life: a hit from inside an OnHit listener, or a Die after the killing hit, must
+    // not raise OnDie and pay the killer's OnKill again.
+    if (died) return;
+    died = true;
+    // A unit killed outright (not by a hit) is dead too: no bar left, no more hits or heals.
+    Health.Value = 0;
     engine::Handle<Destroyable> killer(from);
     OnDie.Invoke(this, from);
-    OnHit.RemoveAllListeners();
-    OnHeal.RemoveAllListeners();
+    // A death listener may have started the next life at once (a revive): that life keeps its
+    // listeners, buffs and layer.
+    const bool revived = !died;
+    if (!revived) {
+        OnHit.RemoveAllListeners();
+        OnHeal.RemoveAllListeners();
+    }
     if (Destroyable* k = killer.Get()) k->OnKill.Invoke(this, k);
     ShowEffect(deathEffect);
+    if (revived) return;
     ClearBuffs();
     SetLayerRecursive(layerAfterDestroy);
 }

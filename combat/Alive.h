@@ -43,6 +43,11 @@ public:
 
 protected:
     bool isVisible = true;
+
+private:
+    // Logs the first non-finite amount this object is given; later ones are ignored quietly.
+    void ReportBadAmount(const char* what, float amount);
+    bool reportedBadAmount = false;
 };
 
 }  // namespace Game

@@ -1,6 +1,7 @@
 #include "combat/Buff.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace Game {
 
@@ -30,7 +31,10 @@ void Buff::Update(float deltaTime) {
 
 void Buff::AddStack(float t, int count) {
     time = std::max(time, t);
-    stackCount += count;
+    // Never below 0 stacks (a negative count would turn a damage tick into a heal), never past
+    // the int range.
+    const long long next = static_cast<long long>(stackCount) + count;
+    stackCount = static_cast<int>(std::clamp<long long>(next, 0, std::numeric_limits<int>::max()));
 }
 
 void Buff::SetTime(float t) {

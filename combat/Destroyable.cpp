@@ -4,9 +4,9 @@
 #include "combat/DestroyableObjectCollider.h"
 #include "combat/IEffectsPool.h"
 #include "platform/core/Time.h"
+#include "platform/physics/Collider.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
-#include "platform/physics/Collider.h"
 
 namespace Game {
 
@@ -24,6 +24,7 @@ void Destroyable::Init() {
     SetLayerRecursive(layerAtInit);
     GetGameObject().SetActive(true);
     SetIsActive(true);
+    died = false;
     unActiveTime = 0;
     StopUnActiveRoutine();
     if (BuffsManager* buffs = buffsManager.Get()) buffs->Clear();
@@ -39,15 +40,22 @@ float Destroyable::Hit(HitInfo& hitInfo) {
 }
 
 void Destroyable::Die(Destroyable* from) {
+    // A second Die (from a death listener, or after the killing hit) would pay the kill twice.
+    if (died) return;
+    died = true;
     // The killer may be gone by the time the death listeners have run.
     engine::Handle<Destroyable> killer(from);
     GetGameObject().SetActive(false);
     SetIsActive(false);
     StopUnActiveRoutine();
     OnDie.Invoke(this, from);
-    OnHit.RemoveAllListeners();
+    // A death listener may have started the next life at once (a pooled object reused): that
+    // life keeps its listeners, buffs and layer.
+    const bool reused = !died;
+    if (!reused) OnHit.RemoveAllListeners();
     if (Destroyable* k = killer.Get()) k->OnKill.Invoke(this, k);
     ShowEffect(deathEffect);
+    if (reused) return;
     ClearBuffs();
     SetLayerRecursive(layerAfterDestroy);
 }

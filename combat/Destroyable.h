@@ -138,6 +138,8 @@ public:
     int Team() const { return team; }
     ObjectType Type() const { return type; }
     float UnActiveTime() const { return unActiveTime; }
+    // True from Die until the next Init: Die acts once per life.
+    bool HasDied() const { return died; }
 
     void AddCollider(engine::Component& collider);
     bool HasCollider(const engine::Component& collider) const;
@@ -162,6 +164,7 @@ protected:
 
     ObjectType type = ObjectType::None;
     bool isActive = false;
+    bool died = false;
     int team = -1;
     std::vector<engine::Handle<engine::Component>> colliders;
     bool collidersInitialized = false;

@@ -19,7 +19,9 @@ void Dot::Update(float deltaTime) {
         // At most one tick per frame, however long the frame.
         if (tickTimer >= tickInterval) {
             tickTimer -= tickInterval;
-            if (Destroyable* target = owner.Get()) {
+            // With every stack taken away there is nothing to deal.
+            Destroyable* target = stackCount > 0 ? owner.Get() : nullptr;
+            if (target) {
                 Destroyable::HitInfo hit(target, baseDamage * static_cast<float>(stackCount),
                                          sender.Get(), false);
                 hit.Source = Destroyable::HitSource::Effect;

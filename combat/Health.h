@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <string>
 
 namespace Game {
@@ -17,9 +18,9 @@ public:
 
     float Max() const { return max; }
     float Amount() const { return max < minConst ? 0.0f : Value / max; }
-    // A negative maximum is ignored.
+    // A negative or non-finite maximum is ignored.
     void SetMax(float maximum) {
-        if (maximum >= 0) max = maximum;
+        if (maximum >= 0 && maximum <= std::numeric_limits<float>::max()) max = maximum;
     }
     bool IsEmpty() const { return Value < minConst; }
     void Fill(float fraction = 1.0f) { Value = max * fraction; }

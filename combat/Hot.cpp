@@ -29,8 +29,10 @@ void Hot::Update(float deltaTime) {
 }
 
 void Hot::AddStack(float t, int count) {
+    const int before = stackCount;
     Buff::AddStack(t, count);
-    healValue += baseHealValue * static_cast<float>(count);
+    // Follows the stacks actually added or taken, so the heal never goes below nothing.
+    healValue += baseHealValue * static_cast<float>(stackCount - before);
 }
 
 }  // namespace Game

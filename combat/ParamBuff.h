@@ -19,6 +19,12 @@ public:
 
 protected:
     std::vector<ParamValue> paramValues;
+
+private:
+    // Adds the deltas |copies| times (their negations when negative) and counts them.
+    void Apply(int copies);
+    // Copies of the deltas now on the unit: Stop gives back exactly these.
+    int applied = 0;
 };
 
 }  // namespace Game

@@ -8,13 +8,12 @@
 namespace Game {
 
 void ShieldRecharger::Init(Alive& newOwner) {
-    if (owner.Get() != &newOwner) {
-        if (Alive* old = owner.Get())
-            old->OnHit.RemoveListener(engine::Delegate<void(Destroyable::HitInfo&)>::Bind(
-                this, &ShieldRecharger::OnOwnerHit));
-        newOwner.OnHit.AddListener(engine::Delegate<void(Destroyable::HitInfo&)>::Bind(
-            this, &ShieldRecharger::OnOwnerHit));
-    }
+    const auto handler =
+        engine::Delegate<void(Destroyable::HitInfo&)>::Bind(this, &ShieldRecharger::OnOwnerHit);
+    if (Alive* old = owner.Get()) old->OnHit.RemoveListener(handler);
+    // Listen again at every Init, also for the same owner: its Die dropped every hit listener,
+    // and a second life must stop recharging under fire as the first did.
+    newOwner.OnHit.AddListener(handler);
     owner = &newOwner;
     hitTimer = 0;
 }
@@ -32,7 +31,8 @@ void ShieldRecharger::OnOwnerHit(Destroyable::HitInfo&) {
 
 void ShieldRecharger::Update() {
     Alive* o = owner.Get();
-    if (!o || o->Health.IsEmpty() || o->Shield.ReloadTime < Health::minConst) return;
+    // Written so that a NaN reload time never recharges (it would make the shield NaN).
+    if (!o || o->Health.IsEmpty() || !(o->Shield.ReloadTime >= Health::minConst)) return;
     const float dt = engine::Time::DeltaTime();
     hitTimer += dt;
     Shield& shield = o->Shield;

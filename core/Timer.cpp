@@ -7,6 +7,7 @@
 namespace Default {
 
 Timer::~Timer() {
+    if (_destroyedDuringTick) *_destroyedDuringTick = true;
     GlobalUpdater::RemoveListener(UpdaterType::Update, TickAction());
 }
 
@@ -60,16 +61,27 @@ void Timer::Tick() {
         bool due = _updateStep > 0 ? _nextStep <= 0 : _nextStep < _updateStep;
         if (due) {
             _nextStep = _updateStep > 0 ? _nextStep + _updateStep : _updateStep;
+            // Nothing of the timer is read after the report: it may have been freed in it.
             if (std::shared_ptr<const UpdateCallback> onUpdate = _onUpdate) (*onUpdate)(TimeLeft);
         }
         return;
     }
-    // Keep this timer alive through the end callback and Stop, which may drop the last
-    // reference to it.
+    // A timer in the list stays alive through the end callback and Stop, which may drop the
+    // last reference to it. One owned elsewhere may be freed by its owner in the callback.
     std::shared_ptr<Timer> keep;
     for (const auto& t : _activeTimers)
         if (t.get() == this) keep = t;
-    if (std::shared_ptr<const Action> onEnd = _onTimerEnd) (*onEnd)();
+    if (std::shared_ptr<const Action> onEnd = _onTimerEnd) {
+        bool destroyed = false;
+        bool* outer = _destroyedDuringTick;
+        _destroyedDuringTick = &destroyed;
+        (*onEnd)();
+        if (destroyed) {
+            if (outer) *outer = true;
+            return;
+        }
+        _destroyedDuringTick = outer;
+    }
     Stop();
 }
 

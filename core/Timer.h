@@ -50,6 +50,9 @@ private:
     bool _unscaledTime = false;
     float _updateStep = 0;
     float _nextStep = 0;
+    // Set while a tick runs a callback: the destructor raises it, so the tick stops touching
+    // a timer its own callback freed.
+    bool* _destroyedDuringTick = nullptr;
 
     static inline std::vector<std::shared_ptr<Timer>> _activeTimers;
 };

@@ -7,6 +7,10 @@
 #include <map>
 #include <vector>
 
+#if defined(__linux__)
+#include <dlfcn.h>
+#endif
+
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
@@ -17,6 +21,28 @@ namespace engine {
 namespace {
 AudioSystem* g_audio = nullptr;
 constexpr int kChannels = 32;
+
+#if defined(__linux__)
+void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// ALSA writes every configuration complaint straight to stderr (eight lines on a machine with
+// no sound card). Our one "no audio device" line says all the player needs.
+void SilenceAlsa() {
+#if defined(__linux__)
+    static bool done = false;
+    if (done) return;
+    done = true;
+    // The library SDL already uses, if any; it stays loaded for the process.
+    void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_NOLOAD);
+    if (!lib) lib = dlopen("libasound.so.2", RTLD_NOW);
+    if (!lib) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (void* sym = dlsym(lib, "snd_lib_error_set_handler"))
+        reinterpret_cast<SetHandler>(sym)(&QuietAlsa);
+#endif
+}
 }  // namespace
 
 struct AudioSystem::Impl {
@@ -70,6 +96,7 @@ AudioSystem& AudioSystem::Install(Engine& engine) {
     if (Resources::Exists(AudioClips::DefaultPath)) AudioClips::Load();
     auto self = std::unique_ptr<AudioSystem>(new AudioSystem());
     self->impl_ = std::make_unique<Impl>();
+    SilenceAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Info(std::string("no audio device, the game is silent: ") + SDL_GetError());
     } else if (Mix_OpenAudioDevice(AudioClip::SampleRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {

@@ -2,8 +2,12 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <cstring>
+
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
 #include "platform/render/FrameRenderer.h"
@@ -12,7 +16,23 @@ namespace engine {
 
 namespace {
 Window* g_window = nullptr;
+std::string g_noDisplayReason;
+
+bool EnvSet(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
 }
+
+// Drivers that draw where nobody sees: a game on one would spend a core on an invisible window.
+bool Invisible(const char* driver) {
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+Window* NoDisplay(std::string reason) {
+    g_noDisplayReason = std::move(reason);
+    return nullptr;
+}
+}  // namespace
 
 WindowSettings WindowSettings::FromContent() {
     WindowSettings s;
@@ -46,14 +66,34 @@ Window* Window::Find() {
     return g_window;
 }
 
+const std::string& Window::NoDisplayReason() {
+    return g_noDisplayReason;
+}
+
 Window* Window::Install(Engine& engine, const WindowSettings& settings) {
     if (g_window) return g_window;
-    SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0 &&
-        SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        Log::Warning(std::string("no window: ") + SDL_GetError());
-        return nullptr;
+    g_noDisplayReason.clear();
+    const bool driverChosen = EnvSet("SDL_VIDEODRIVER");
+#if defined(__unix__) && !defined(__APPLE__) && !defined(__ANDROID__)
+    if (!driverChosen) {
+        if (!EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY"))
+            return NoDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
+        // With X alone, probing Wayland only prints its client library's complaints.
+        if (!EnvSet("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     }
+#endif
+    SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return NoDisplay(SDL_GetError());
+    if (!driverChosen && Invisible(SDL_GetCurrentVideoDriver())) {
+        std::string reason =
+            std::string("only the ") + SDL_GetCurrentVideoDriver() + " video driver is available";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return NoDisplay(std::move(reason));
+    }
+    // Pads are welcome, not needed: the window opens without them.
+    const Uint32 subsystems =
+        SDL_INIT_VIDEO |
+        (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0 ? SDL_INIT_GAMECONTROLLER : 0);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -61,23 +101,24 @@ Window* Window::Install(Engine& engine, const WindowSettings& settings) {
         SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          settings.width, settings.height, flags);
     if (!w) {
-        Log::Warning(std::string("no window: ") + SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return nullptr;
+        std::string reason = SDL_GetError();
+        SDL_QuitSubSystem(subsystems);
+        return NoDisplay(std::move(reason));
     }
     Uint32 rflags = SDL_RENDERER_ACCELERATED | (settings.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     SDL_Renderer* r = SDL_CreateRenderer(w, -1, rflags);
     if (!r) r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
     if (!r) {
-        Log::Warning(std::string("no window renderer: ") + SDL_GetError());
+        std::string reason = std::string("no window renderer: ") + SDL_GetError();
         SDL_DestroyWindow(w);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return nullptr;
+        SDL_QuitSubSystem(subsystems);
+        return NoDisplay(std::move(reason));
     }
     auto self = std::unique_ptr<Window>(new Window());
     self->window_ = w;
     self->renderer_ = r;
     self->fullscreen_ = settings.fullscreen;
+    self->subsystems_ = subsystems;
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(r, &info) == 0) {
         self->driver_ = info.name ? info.name : "unknown";
@@ -92,10 +133,11 @@ Window* Window::Install(Engine& engine, const WindowSettings& settings) {
 }
 
 Window::~Window() {
+    SetFocusFreeze(false);
     if (texture_) SDL_DestroyTexture(static_cast<SDL_Texture*>(texture_));
     if (renderer_) SDL_DestroyRenderer(static_cast<SDL_Renderer*>(renderer_));
     if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+    SDL_QuitSubSystem(subsystems_);
     if (g_window == this) g_window = nullptr;
 }
 
@@ -131,9 +173,11 @@ void Window::HandleWindowEvent(const void* ev) {
             UpdateScreenSize();
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
+            SetFocusFreeze(false);
             engine.SendApplicationFocus(true);
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
+            if (!freezeWanted_ || freezeWanted_()) SetFocusFreeze(true);
             engine.SendApplicationFocus(false);
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -146,6 +190,15 @@ void Window::HandleWindowEvent(const void* ev) {
         default:
             break;
     }
+}
+
+void Window::SetFocusFreeze(bool frozen) {
+    if (frozen == focusFreeze_) return;
+    focusFreeze_ = frozen;
+    if (frozen)
+        Time::PushFreeze();
+    else
+        Time::PopFreeze();
 }
 
 void Window::OnEndOfFrame() {

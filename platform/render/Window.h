@@ -1,9 +1,12 @@
 #pragma once
 // The desktop window: an engine system that opens an SDL window, feeds its events to Input,
-// tells behaviours about pause (minimised) and focus, quits on close, toggles fullscreen on F11,
-// and presents the frame the software renderer drew. The screen size (Screen.h) follows the
+// tells behaviours about pause (minimised) and focus, freezes game time while it has no focus
+// (when the player wants that), quits on close, toggles fullscreen on F11, and presents the
+// frame the software renderer drew. The screen size (Screen.h) follows the
 // window's drawable size in pixels, so high-DPI displays get full resolution.
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,17 +29,23 @@ struct WindowSettings {
 
 class Window final : public EngineSystem {
 public:
-    // Opens the window and adds it to the engine. Null (with the reason logged) when no display
-    // can be opened; the caller then runs headless.
+    // Opens the window and adds it to the engine. Null when there is no display (none named in
+    // the environment, or it cannot be opened), with the reason in NoDisplayReason(); the caller
+    // then runs headless. SDL's invisible drivers are used only when SDL_VIDEODRIVER asks for one.
     static Window* Install(Engine& engine,
                            const WindowSettings& settings = WindowSettings::FromContent());
     static Window* Find();
+    static const std::string& NoDisplayReason();
     ~Window() override;
 
     // Events are read at the end of a frame, so Input applies them at the next input phase
     // whichever of the two systems was added first.
     void OnEndOfFrame() override;
     void OnRender() override;
+
+    // Asked at each focus loss whether to freeze game time until focus returns; on when unset.
+    void SetFreezeOnFocusLoss(std::function<bool()> wanted) { freezeWanted_ = std::move(wanted); }
+    bool HoldsFocusFreeze() const { return focusFreeze_; }
 
     void SetFullscreen(bool on);
     bool IsFullscreen() const { return fullscreen_; }
@@ -49,6 +58,7 @@ private:
     Window() = default;
     void UpdateScreenSize();
     void HandleWindowEvent(const void* sdlEvent);
+    void SetFocusFreeze(bool frozen);
 
     void* window_ = nullptr;
     void* renderer_ = nullptr;
@@ -58,6 +68,11 @@ private:
     bool fullscreen_ = false;
     bool vsync_ = false;
     bool minimised_ = false;
+    // The SDL subsystems this window started, and so ends.
+    uint32_t subsystems_ = 0;
+    std::function<bool()> freezeWanted_;
+    // One counted freeze of game time, so a pause window's own freeze is never released here.
+    bool focusFreeze_ = false;
     std::string driver_;
     RenderTexture frame_;
 };
