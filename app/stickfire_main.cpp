@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "app/GameSetup.h"
+#include "app/ProfileSession.h"
 #include "app/demo/DemoRoom.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
@@ -22,7 +23,6 @@
 #include "platform/render/FrameRenderer.h"
 #include "platform/render/Window.h"
 #include "platform/scene/Engine.h"
-#include "profile/Crypto.h"
 
 namespace {
 engine::Engine* g_engine = nullptr;
@@ -183,26 +183,18 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    // The data folder holds the preference store and the log.
+    // The data folder holds the preference store; the log goes to the state folder, or beside
+    // the store when a data folder is given (tests and second profiles keep their logs apart).
     std::filesystem::path data =
         dataDir.empty() ? engine::DefaultDataFolder() : std::filesystem::path(dataDir);
-    std::error_code ec;
-    std::filesystem::create_directories(data, ec);
-    if (ec) {
-        std::cerr << "stickfire: cannot use the data folder " << data << ": " << ec.message()
-                  << "\n";
-        return 1;
+    engine::Log::SetFolder(dataDir.empty() ? engine::Log::DefaultFolder() : data / "logs");
+    auto opened = app::ProfileSession::Open(data);
+    if (!opened.session) {
+        std::cerr << "stickfire: " << opened.message << "\n";
+        return opened.exitCode;
     }
-    engine::Log::SetFile((data / "stickfire.log").string());
-    engine::PreferenceStore prefs(data / "prefs.json");
-    engine::PreferenceStore::SetCurrent(&prefs);
-    // A malformed cipher setting must stop the game before anything reads or writes a save.
-    try {
-        Tollvane::Crypto::LoadSettings();
-    } catch (const std::exception& e) {
-        std::cerr << "stickfire: " << e.what() << "\n";
-        return 1;
-    }
+    app::ProfileSession& profile = *opened.session;
+    engine::PreferenceStore& prefs = profile.Store();
 
     engine::EngineOptions options;
     options.headless = headless;
@@ -212,7 +204,18 @@ int main(int argc, char** argv) {
     engine::Window* window = nullptr;
     try {
         app::RegisterContentTypes();
+        // Broken content stops the start with every fault listed, before anything plays.
+        if (auto faults = app::CheckContent(); !faults.empty()) {
+            for (const auto& f : faults) std::cerr << f << "\n";
+            std::cerr << faults.size() << " content fault(s) in "
+                      << engine::Resources::Root().string() << "; the game does not start\n";
+            engine::Log::Error(std::to_string(faults.size()) +
+                               " content fault(s): the game does not start");
+            g_engine = nullptr;
+            return 1;
+        }
         app::AddSystems(eng);
+        profile.LoadProfile();
         if (!headless) {
             window = engine::Window::Install(eng);
             if (window) {
@@ -238,7 +241,6 @@ int main(int argc, char** argv) {
         std::cerr << "stickfire: " << e.what() << "\n";
         engine::Log::Error(std::string("start-up failed: ") + e.what());
         g_engine = nullptr;
-        engine::PreferenceStore::SetCurrent(nullptr);
         return 1;
     }
     std::signal(SIGINT, OnSignal);
@@ -266,9 +268,8 @@ int main(int argc, char** argv) {
     }
     engine::Log::Info("Stickfire stopped after " + std::to_string(engine::Time::FrameCount()) +
                       " frames");
+    // Until the battle saves at its own moments, quitting saves the profile.
+    profile.SaveProfile();
     g_engine = nullptr;
-    if (prefs.Dirty() && !prefs.Save())
-        engine::Log::Warning("the preference store could not be written at exit");
-    engine::PreferenceStore::SetCurrent(nullptr);
     return status;
 }
