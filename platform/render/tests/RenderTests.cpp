@@ -4,11 +4,15 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/animation/LineRenderer.h"
@@ -335,6 +339,29 @@ TEST(RasterJobs, EveryJobRunsOnceAndAFailureReachesTheCaller) {
         std::atomic<int> after{0};
         detail::ForEachJob(10, [&](int) { after.fetch_add(1); });
         EXPECT_EQ(after.load(), 10);
+    }
+    detail::SetRasterThreads(before);
+}
+
+TEST(RasterJobs, ThreadCountSetIsTheCountUsedAfterAHigherOne) {
+    const int before = detail::RasterThreads();
+    struct Case {
+        int first, then;
+    };
+    for (const Case c : {Case{8, 2}, Case{8, 1}, Case{6, 3}, Case{2, 5}}) {
+        detail::SetRasterThreads(c.first);
+        detail::ForEachJob(64, [](int) {});  // the pool grows to the higher count
+        detail::SetRasterThreads(c.then);
+        std::mutex mutex;
+        std::set<std::thread::id> used;
+        // Jobs slow enough that every woken helper gets some.
+        detail::ForEachJob(48, [&](int) {
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+            std::lock_guard<std::mutex> lock(mutex);
+            used.insert(std::this_thread::get_id());
+        });
+        EXPECT_LE(static_cast<int>(used.size()), c.then) << c.first << " then " << c.then;
+        EXPECT_GE(static_cast<int>(used.size()), 1);
     }
     detail::SetRasterThreads(before);
 }
