@@ -550,8 +550,16 @@ void Flush(const RasterTarget& t, RasterBatch* const* batches, size_t count) {
         struct Ref {
             uint32_t batch, triangle;
         };
-        static std::vector<uint32_t> starts, fill;
-        static std::vector<Ref> lists;
+        // Scratch of this call only; per calling thread, so renders on two threads never share
+        // it. Bound here: the band threads must reach the caller's, not their own.
+        struct Scratch {
+            std::vector<uint32_t> starts, fill;
+            std::vector<Ref> lists;
+        };
+        thread_local Scratch scratch;
+        std::vector<uint32_t>& starts = scratch.starts;
+        std::vector<uint32_t>& fill = scratch.fill;
+        std::vector<Ref>& lists = scratch.lists;
         starts.assign(static_cast<size_t>(bands.count) + 1, 0);
         for (size_t b = 0; b < count; ++b)
             for (const RasterTriangle& tri : batches[b]->triangles)
