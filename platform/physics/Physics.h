@@ -66,7 +66,8 @@ public:
                               int32_t layerMask, QueryTriggers triggers,
                               std::vector<RaycastHit>& out);
 
-    // Every collider within radius of position, exactly (not by bounding boxes).
+    // Every collider within radius of position, exactly (not by bounding boxes). The pointers
+    // are for the current call only: keep a Handle<Collider> to hold one longer.
     static std::vector<Collider*> OverlapSphere(Vector3 position, float radius,
                                                 int32_t layerMask = LayerMask::All,
                                                 QueryTriggers triggers = QueryTriggers::Ignore);
