@@ -34,6 +34,10 @@ void BM_FrameOfIdleBehaviours(benchmark::State& state) {
     state.counters["allocs_per_frame"] =
         static_cast<double>(bench::Allocations() - before) / static_cast<double>(frames);
     state.counters["behaviours"] = static_cast<double>(eng.ActiveBehaviourCount());
+    // Idle types override no moment, so no frame list holds them.
+    state.counters["listed"] = static_cast<double>(eng.ListedFor(engine::Moment::Update) +
+                                                   eng.ListedFor(engine::Moment::FixedUpdate) +
+                                                   eng.ListedFor(engine::Moment::LateUpdate));
 }
 BENCHMARK(BM_FrameOfIdleBehaviours)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
