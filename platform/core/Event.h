@@ -5,11 +5,17 @@
 // listener made afresh from the same method removes the earlier one. A lambda compares equal only
 // to copies of itself. Raising works on a copy of the list: listeners may add or remove listeners,
 // or destroy things, while the event runs.
+//
+// Bound to an object with a life token (anything with Life() giving a shared token with an
+// `alive` flag: game objects, components, behaviours), a delegate keeps the token and does
+// nothing once the object is destroyed; an event drops such listeners. A lambda that captures
+// an object pointer gets no such guard: capture a Handle instead.
 
 #include <array>
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <type_traits>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -25,6 +31,19 @@ struct DummyClass {
     void Method();
 };
 using MethodBytes = std::array<unsigned char, sizeof(void (DummyClass::*)())>;
+
+// The object's alive flag, sharing ownership of its life token; null for objects without one.
+template <class T>
+std::shared_ptr<const bool> LifeFlagOf(const T* target) {
+    if constexpr (requires { target->Life()->alive; }) {
+        if (!target) return nullptr;
+        const auto& life = target->Life();
+        if (!life) return nullptr;
+        return std::shared_ptr<const bool>(life, &life->alive);
+    } else {
+        return nullptr;
+    }
+}
 }  // namespace detail
 
 template <class Sig>
@@ -44,6 +63,7 @@ public:
         Delegate d;
         d.fn_ = [target, method](A... args) -> R { return (target->*method)(args...); };
         d.target_ = target;
+        d.alive_ = detail::LifeFlagOf<T>(target);
         static_assert(sizeof(method) <= sizeof(detail::MethodBytes));
         std::memcpy(d.method_.data(), &method, sizeof(method));
         return d;
@@ -53,14 +73,28 @@ public:
         Delegate d;
         d.fn_ = [target, method](A... args) -> R { return (target->*method)(args...); };
         d.target_ = target;
+        d.alive_ = detail::LifeFlagOf<T>(target);
         static_assert(sizeof(method) <= sizeof(detail::MethodBytes));
         std::memcpy(d.method_.data(), &method, sizeof(method));
         return d;
     }
 
-    R operator()(A... args) const { return fn_(std::forward<A>(args)...); }
+    // A delegate whose object is gone does nothing (and gives a default result).
+    R operator()(A... args) const {
+        if (TargetGone()) {
+            if constexpr (std::is_void_v<R>)
+                return;
+            else if constexpr (std::is_default_constructible_v<R>)
+                return R{};
+            else
+                throw std::bad_function_call();
+        }
+        return fn_(std::forward<A>(args)...);
+    }
     explicit operator bool() const { return static_cast<bool>(fn_); }
     const void* Target() const { return target_; }
+    // Bound to an object with a life token that has since been destroyed.
+    bool TargetGone() const { return alive_ && !*alive_; }
 
     bool operator==(const Delegate& o) const {
         if (!fn_ || !o.fn_) return !fn_ && !o.fn_;
@@ -71,6 +105,7 @@ public:
 private:
     std::function<R(A...)> fn_;
     const void* target_ = nullptr;
+    std::shared_ptr<const bool> alive_;
     detail::MethodBytes method_{};
     uint64_t id_ = 0;
 };
@@ -81,8 +116,8 @@ public:
     using Listener = Delegate<void(A...)>;
 
     void AddListener(Listener l) {
-        if (!l) return;
-        auto next = listeners_ ? std::make_shared<List>(*listeners_) : std::make_shared<List>();
+        if (!l || l.TargetGone()) return;
+        auto next = LiveCopy();
         next->push_back(std::move(l));
         listeners_ = std::move(next);
     }
@@ -102,20 +137,35 @@ public:
     // Removes every listener bound to this object.
     void RemoveListenersOf(const void* target) {
         if (!listeners_) return;
-        auto next = std::make_shared<List>(*listeners_);
+        auto next = LiveCopy();
         std::erase_if(*next, [target](const Listener& l) { return l.Target() == target; });
         listeners_ = std::move(next);
     }
     void RemoveAllListeners() { listeners_.reset(); }
-    size_t Count() const { return listeners_ ? listeners_->size() : 0; }
+    // Listeners whose object is destroyed are not counted.
+    size_t Count() const {
+        if (!listeners_) return 0;
+        size_t n = 0;
+        for (const auto& l : *listeners_) n += !l.TargetGone();
+        return n;
+    }
     bool Empty() const { return Count() == 0; }
 
     // The list is copied on change, never on raise: a raise walks the list as it was when the
-    // raise began, and a steady raise allocates nothing.
+    // raise began, and a steady raise allocates nothing. A listener whose object was destroyed,
+    // before or during the raise, is skipped and then dropped.
     void Invoke(A... args) const {
         std::shared_ptr<const List> snapshot = listeners_;
         if (!snapshot) return;
-        for (const auto& l : *snapshot) l(args...);
+        bool gone = false;
+        for (const auto& l : *snapshot) {
+            if (l.TargetGone()) {
+                gone = true;
+                continue;
+            }
+            l(args...);
+        }
+        if (gone) listeners_ = LiveCopy();
     }
     Event& operator+=(Listener l) {
         AddListener(std::move(l));
@@ -128,7 +178,17 @@ public:
 
 private:
     using List = std::vector<Listener>;
-    std::shared_ptr<const List> listeners_;
+    // The current listeners without those whose object is gone.
+    std::shared_ptr<List> LiveCopy() const {
+        auto next = std::make_shared<List>();
+        if (!listeners_) return next;
+        next->reserve(listeners_->size() + 1);
+        for (const auto& l : *listeners_)
+            if (!l.TargetGone()) next->push_back(l);
+        return next;
+    }
+    // Mutable so a raise can drop the listeners of destroyed objects.
+    mutable std::shared_ptr<const List> listeners_;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "platform/core/Math.h"
+#include "platform/scene/Object.h"
 
 namespace engine {
 
@@ -19,11 +20,11 @@ struct ContactPoint {
     float separation = 0;
 };
 
-// Valid only during the moment it is passed to.
+// A copy may be kept: its references read as none once their objects are destroyed.
 struct Collision {
-    Collider* collider = nullptr;  // the other collider
-    GameObject* gameObject = nullptr;
-    Rigidbody* rigidbody = nullptr;  // the other's body, or none
+    Handle<Collider> collider;  // the other collider
+    Handle<GameObject> gameObject;
+    Handle<Rigidbody> rigidbody;  // the other's body, or none
     int contactCount = 0;
     std::array<ContactPoint, 2> contacts{};
 

@@ -51,7 +51,7 @@ bool CircleOverlaps(b2Vec2 centre, float radius, const b2Fixture* f) {
 
 bool HitLess(const RaycastHit& a, const RaycastHit& b) {
     if (a.distance != b.distance) return a.distance < b.distance;
-    return a.collider->InstanceId() < b.collider->InstanceId();
+    return a.collider.RawUnchecked()->InstanceId() < b.collider.RawUnchecked()->InstanceId();
 }
 
 class AabbCollector final : public b2QueryCallback {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/scene/Object.h"
 
 namespace engine {
 
@@ -20,8 +21,10 @@ class Rigidbody;
 
 enum class QueryTriggers { Ignore = 0, Collide = 1 };
 
+// A hit may be kept past the query: its collider reads as none once destroyed. Filling one
+// copies a handle (no allocation), so queries into a kept buffer stay allocation-free.
 struct RaycastHit {
-    Collider* collider = nullptr;  // valid until the next destroy
+    Handle<Collider> collider;
     Vector3 point;
     // Surface normal at the hit, pointing back towards the caster.
     Vector3 normal;
@@ -63,7 +66,8 @@ public:
                               int32_t layerMask, QueryTriggers triggers,
                               std::vector<RaycastHit>& out);
 
-    // Every collider within radius of position, exactly (not by bounding boxes).
+    // Every collider within radius of position, exactly (not by bounding boxes). The pointers
+    // are for the current call only: keep a Handle<Collider> to hold one longer.
     static std::vector<Collider*> OverlapSphere(Vector3 position, float radius,
                                                 int32_t layerMask = LayerMask::All,
                                                 QueryTriggers triggers = QueryTriggers::Ignore);

@@ -20,11 +20,18 @@ namespace engine {
 
 namespace {
 
-// Multiplies the picture by a fall-off towards the corners; the factors are kept per size.
-void ApplyVignette(RenderTexture& t, float strength) {
-    static std::vector<uint16_t> factors;
-    static int fw = 0, fh = 0;
-    static float fs = -1;
+// The fall-off of the vignette, kept for one size and strength.
+struct Vignette {
+    std::vector<uint16_t> factors;
+    int fw = 0, fh = 0;
+    float fs = -1;
+};
+
+// Multiplies the picture by a fall-off towards the corners.
+void ApplyVignette(Vignette& v, RenderTexture& t, float strength) {
+    std::vector<uint16_t>& factors = v.factors;
+    int &fw = v.fw, &fh = v.fh;
+    float& fs = v.fs;
     int w = t.Width(), h = t.Height();
     if (w != fw || h != fh || strength != fs) {
         factors.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
@@ -73,8 +80,31 @@ void FrameRenderer::Setup() {
     }
 }
 
+struct FrameRenderer::State {
+    SceneRenderer scene;
+    std::vector<Camera*> targets;
+    Vignette vignette;
+};
+
+FrameRenderer::FrameRenderer() : state_(std::make_unique<State>()) {}
+FrameRenderer::~FrameRenderer() = default;
+
 RenderStats FrameRenderer::RenderFrame(RenderTexture& screen) {
-    static std::vector<Camera*> targets;
+    thread_local FrameRenderer renderer;
+    return renderer.Render(screen);
+}
+
+RenderStats FrameRenderer::Render(RenderTexture& screen) {
+    if (drawing_) {
+        FrameRenderer inner;
+        return inner.Render(screen);
+    }
+    drawing_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{drawing_};
+    std::vector<Camera*>& targets = state_->targets;
     targets.clear();
     for (Camera* c : Camera::Live())
         if (c->targetTexture) targets.push_back(c);
@@ -85,16 +115,16 @@ RenderStats FrameRenderer::RenderFrame(RenderTexture& screen) {
             std::swap(targets[j], targets[j - 1]);
     RenderStats total;
     for (Camera* c : targets) {
-        RenderStats s = SceneRenderer::Render(*c, *c->targetTexture);
+        RenderStats s = state_->scene.Render(*c, *c->targetTexture);
         total.objects += s.objects;
         total.triangles += s.triangles;
     }
     Camera* main = Camera::Main();
     if (main) {
-        RenderStats s = SceneRenderer::Render(*main, screen);
+        RenderStats s = state_->scene.Render(*main, screen);
         total.objects += s.objects;
         total.triangles += s.triangles;
-        if (RenderSettings::vignette > 0) ApplyVignette(screen, RenderSettings::vignette);
+        if (RenderSettings::vignette > 0) ApplyVignette(state_->vignette, screen, RenderSettings::vignette);
     } else {
         screen.Clear(Color::Black());
         screen.ClearDepth();

@@ -392,12 +392,16 @@ public:
         std::lock_guard<std::mutex> one(runMutex_);
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            while (static_cast<int>(threads_.size()) < helpers)
-                threads_.emplace_back([this, seen = generation_] { Loop(seen); });
+            while (static_cast<int>(threads_.size()) < helpers) {
+                const int index = static_cast<int>(threads_.size());
+                threads_.emplace_back([this, index, seen = generation_] { Loop(index, seen); });
+            }
+            // Helpers past the count asked for stay asleep: a lower count is the count used.
+            active_ = helpers;
             job_ = &job;
             jobs_ = jobs;
             next_.store(0);
-            busy_ = static_cast<int>(threads_.size());
+            busy_ = helpers;
             error_ = nullptr;
             ++generation_;
         }
@@ -421,13 +425,14 @@ private:
         }
         insideJob_ = false;
     }
-    void Loop(uint64_t seen) {
+    void Loop(int index, uint64_t seen) {
         for (;;) {
             const FunctionRef<void(int)>* job = nullptr;
             int jobs = 0;
             {
                 std::unique_lock<std::mutex> lock(mutex_);
-                wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
+                wake_.wait(lock,
+                           [&] { return stop_ || (generation_ != seen && index < active_); });
                 if (stop_) return;
                 seen = generation_;
                 job = job_;
@@ -449,6 +454,7 @@ private:
     int jobs_ = 0;
     std::atomic<int> next_{0};
     int busy_ = 0;
+    int active_ = 0;  // helpers 0 .. active_-1 take part in the current batch
     uint64_t generation_ = 0;
     bool stop_ = false;
 };
@@ -544,8 +550,16 @@ void Flush(const RasterTarget& t, RasterBatch* const* batches, size_t count) {
         struct Ref {
             uint32_t batch, triangle;
         };
-        static std::vector<uint32_t> starts, fill;
-        static std::vector<Ref> lists;
+        // Scratch of this call only; per calling thread, so renders on two threads never share
+        // it. Bound here: the band threads must reach the caller's, not their own.
+        struct Scratch {
+            std::vector<uint32_t> starts, fill;
+            std::vector<Ref> lists;
+        };
+        thread_local Scratch scratch;
+        std::vector<uint32_t>& starts = scratch.starts;
+        std::vector<uint32_t>& fill = scratch.fill;
+        std::vector<Ref>& lists = scratch.lists;
         starts.assign(static_cast<size_t>(bands.count) + 1, 0);
         for (size_t b = 0; b < count; ++b)
             for (const RasterTriangle& tri : batches[b]->triangles)

@@ -198,15 +198,19 @@ void DrawParticles(const Frame& f, const Camera& cam) {
     mode.blend = BlendMode::Additive;
     mode.depthWrite = false;
     constexpr int kSides = 6;
-    static float cosT[kSides + 1], sinT[kSides + 1];
-    static bool init = false;
-    if (!init) {
+    struct Rim {
+        float cosT[kSides + 1], sinT[kSides + 1];
+    };
+    static const Rim rimTable = [] {
+        Rim t{};
         for (int i = 0; i <= kSides; ++i) {
-            cosT[i] = std::cos(2 * Mathf::PI * i / kSides);
-            sinT[i] = std::sin(2 * Mathf::PI * i / kSides);
+            t.cosT[i] = std::cos(2 * Mathf::PI * i / kSides);
+            t.sinT[i] = std::sin(2 * Mathf::PI * i / kSides);
         }
-        init = true;
-    }
+        return t;
+    }();
+    const float* cosT = rimTable.cosT;
+    const float* sinT = rimTable.sinT;
     for (const ParticleSystem* ps : ParticleSystem::Live()) {
         if (!LayerVisible(cam, ps->GetGameObject())) continue;
         for (const Particle& p : ps->Particles()) {
@@ -245,18 +249,36 @@ struct Recording {
     int64_t triangles = 0;
 };
 
+// Which items a run gets changes from frame to frame, so every run makes room for the most any
+// run has held: the batches stop growing soon, and a steady frame allocates nothing.
+struct Room {
+    size_t vertices = 0, triangles = 0, modes = 0, remap = 0, scratch = 0, points = 0;
+};
+
+// What one renderer keeps from frame to frame.
+struct RenderState {
+    std::vector<std::unique_ptr<Run>> runs;
+    Room most;
+    detail::RasterBatch shadowBatch, lastBatch;
+    Recording rec;
+    std::vector<Placed> opaque, transparent;
+    std::vector<Vector3> shadows;
+    std::vector<float> shadowRadii;
+    std::vector<const TrailRenderer*> trails;
+    std::vector<Vector3> linePoints;
+    std::vector<float> lineWidths;
+    std::vector<Color> lineColors;
+};
+
 // Records items [0, count) a run of `perRun` at a time on the band threads, each run into its
 // own batch; the runs' batches join the recording in order. draw(frame, item, run) must only
 // read shared state.
 template <class Draw>
-void RecordInRuns(const Frame& f, size_t count, size_t perRun, Recording& rec, const Draw& draw) {
-    static std::vector<std::unique_ptr<Run>> runs;
-    // Which items a run gets changes from frame to frame, so every run makes room for the most
-    // any run has held: the batches stop growing soon, and a steady frame allocates nothing.
-    struct Room {
-        size_t vertices = 0, triangles = 0, modes = 0, remap = 0, scratch = 0, points = 0;
-    };
-    static Room most;
+void RecordInRuns(const Frame& f, size_t count, size_t perRun, RenderState& state,
+                  const Draw& draw) {
+    std::vector<std::unique_ptr<Run>>& runs = state.runs;
+    Room& most = state.most;
+    Recording& rec = state.rec;
     const size_t jobs = (count + perRun - 1) / perRun, first = rec.runsUsed;
     rec.runsUsed += jobs;
     while (runs.size() < rec.runsUsed) runs.push_back(std::make_unique<Run>());
@@ -300,8 +322,8 @@ const Material& MaterialOf(const Placed& p) {
     return p.renderer->DrawMaterial() ? *p.renderer->DrawMaterial() : kDefault;
 }
 
-void DrawObjects(const Frame& f, const std::vector<Placed>& list, Recording& rec) {
-    RecordInRuns(f, list.size(), 32, rec, [&](const Frame& local, size_t i, Run& run) {
+void DrawObjects(const Frame& f, const std::vector<Placed>& list, RenderState& state) {
+    RecordInRuns(f, list.size(), 32, state, [&](const Frame& local, size_t i, Run& run) {
         DrawMesh(local, list[i], MaterialOf(list[i]), run.scratch);
     });
 }
@@ -313,15 +335,15 @@ DrawMode RibbonMode() {
     return mode;
 }
 
-void DrawTrails(const Frame& f, const Camera& cam, Recording& rec) {
-    static std::vector<const TrailRenderer*> trails;
+void DrawTrails(const Frame& f, const Camera& cam, RenderState& state) {
+    std::vector<const TrailRenderer*>& trails = state.trails;
     trails.clear();
     for (const TrailRenderer* tr : TrailRenderer::Live())
         if (LayerVisible(cam, tr->GetGameObject()) && tr->PositionCount() >= 2)
             trails.push_back(tr);
     const double now = Time::GameTime();
     const DrawMode mode = RibbonMode();
-    RecordInRuns(f, trails.size(), 64, rec, [&](const Frame& local, size_t i, Run& run) {
+    RecordInRuns(f, trails.size(), 64, state, [&](const Frame& local, size_t i, Run& run) {
         const TrailRenderer* tr = trails[i];
         run.pts.clear();
         run.widths.clear();
@@ -337,11 +359,11 @@ void DrawTrails(const Frame& f, const Camera& cam, Recording& rec) {
     });
 }
 
-void DrawLines(const Frame& f, const Camera& cam) {
+void DrawLines(const Frame& f, const Camera& cam, RenderState& state) {
     const DrawMode mode = RibbonMode();
-    static std::vector<Vector3> pts;
-    static std::vector<float> widths;
-    static std::vector<Color> colors;
+    std::vector<Vector3>& pts = state.linePoints;
+    std::vector<float>& widths = state.lineWidths;
+    std::vector<Color>& colors = state.lineColors;
     for (const LineRenderer* lr : LineRenderer::Live()) {
         if (!LayerVisible(cam, lr->GetGameObject()) || lr->PositionCount() < 2) continue;
         pts.clear();
@@ -391,7 +413,22 @@ void ClearTarget(const Camera& cam, RenderTexture& target) {
 
 }  // namespace
 
+struct SceneRenderer::State : RenderState {};
+
+SceneRenderer::SceneRenderer() : state_(std::make_unique<State>()) {}
+SceneRenderer::~SceneRenderer() = default;
+
 RenderStats SceneRenderer::Render(const Camera& cam, RenderTexture& target) {
+    if (drawing_) {
+        SceneRenderer inner;
+        return inner.Render(cam, target);
+    }
+    drawing_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{drawing_};
+    RenderState& state = *state_;
     RenderStats stats;
     ClearTarget(cam, target);
     Frame f;
@@ -402,8 +439,9 @@ RenderStats SceneRenderer::Render(const Camera& cam, RenderTexture& target) {
     f.target.triangleCounter = &stats.triangles;
     // Objects and trails are recorded a run at a time on the band threads, each run into its
     // own batch; shadows, lines and particles into these two.
-    static detail::RasterBatch shadowBatch, lastBatch;
-    static Recording rec;
+    detail::RasterBatch& shadowBatch = state.shadowBatch;
+    detail::RasterBatch& lastBatch = state.lastBatch;
+    Recording& rec = state.rec;
     shadowBatch.Clear();
     lastBatch.Clear();
     rec.batches.clear();
@@ -434,10 +472,11 @@ RenderStats SceneRenderer::Render(const Camera& cam, RenderTexture& target) {
         f.light = {0.9f, 0.86f, 0.8f, 1};
     }
 
-    static std::vector<Placed> opaque, transparent;
+    std::vector<Placed>& opaque = state.opaque;
+    std::vector<Placed>& transparent = state.transparent;
     opaque.clear();
-    static std::vector<Vector3> shadows;
-    static std::vector<float> shadowRadii;
+    std::vector<Vector3>& shadows = state.shadows;
+    std::vector<float>& shadowRadii = state.shadowRadii;
     transparent.clear();
     shadows.clear();
     shadowRadii.clear();
@@ -477,16 +516,16 @@ RenderStats SceneRenderer::Render(const Camera& cam, RenderTexture& target) {
         if (b.viewZ < a.viewZ) return false;
         return a.order < b.order;
     });
-    DrawObjects(f, opaque, rec);
+    DrawObjects(f, opaque, state);
     for (size_t i = 0; i < shadows.size(); ++i) DrawShadow(f, shadows[i], shadowRadii[i]);
     rec.batches.push_back(&shadowBatch);
     std::sort(transparent.begin(), transparent.end(),
               [](const Placed& a, const Placed& b) { return a.viewZ > b.viewZ; });
-    DrawObjects(f, transparent, rec);
+    DrawObjects(f, transparent, state);
     f.target.batch = &lastBatch;
     if (Engine::TryGet()) {
-        DrawTrails(f, cam, rec);
-        DrawLines(f, cam);
+        DrawTrails(f, cam, state);
+        DrawLines(f, cam, state);
         DrawParticles(f, cam);
     }
     rec.batches.push_back(&lastBatch);

@@ -5,6 +5,7 @@
 // meshes; the pixels are filled over bands of the picture at once (detail/Raster.h).
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/render/Camera.h"
 #include "platform/render/RenderTexture.h"
@@ -16,9 +17,23 @@ struct RenderStats {
     int64_t triangles = 0;  // triangles that reached the pixel stage
 };
 
+// Keeps its frame state (the recorded batches and the lists of a frame, sized by the largest
+// frame seen so a steady frame allocates nothing) in the object: two renderers never share it.
+// A renderer asked to draw while it is drawing (a picture needed inside a frame) draws that one
+// with state of its own.
 class SceneRenderer {
 public:
-    static RenderStats Render(const Camera& camera, RenderTexture& target);
+    SceneRenderer();
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    RenderStats Render(const Camera& camera, RenderTexture& target);
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+    bool drawing_ = false;
 };
 
 }  // namespace engine

@@ -36,33 +36,51 @@ Engine& Engine::Get() {
 }
 
 void Engine::Register(Behaviour& b) {
-    if (b.updateIndex_ >= 0) return;
-    b.updateIndex_ = static_cast<int>(updateList_.size());
-    updateList_.push_back(&b);
+    if (b.listIndex_[kLive] >= 0) return;
+    for (int l = 0; l < kLists; ++l) {
+        const bool wanted = l == kLive || (b.moments_ & (1u << (l - 1))) != 0;
+        if (!wanted) continue;
+        b.listIndex_[l] = static_cast<int>(lists_[l].items.size());
+        lists_[l].items.push_back(&b);
+    }
     ++liveCount_;
     if (!b.started_) QueueStart(b);
 }
 
 void Engine::Unregister(Behaviour& b) {
-    if (b.updateIndex_ < 0) return;
-    updateList_[static_cast<size_t>(b.updateIndex_)] = nullptr;
-    b.updateIndex_ = -1;
+    if (b.listIndex_[kLive] < 0) return;
+    for (int l = 0; l < kLists; ++l) {
+        if (b.listIndex_[l] < 0) continue;
+        lists_[l].items[static_cast<size_t>(b.listIndex_[l])] = nullptr;
+        lists_[l].dirty = true;
+        b.listIndex_[l] = -1;
+    }
     --liveCount_;
-    listDirty_ = true;
     if (iterating_ == 0) Compact();
 }
 
 void Engine::Compact() {
-    if (!listDirty_ || iterating_ > 0) return;
-    size_t w = 0;
-    for (size_t r = 0; r < updateList_.size(); ++r) {
-        if (Behaviour* b = updateList_[r]) {
-            b->updateIndex_ = static_cast<int>(w);
-            updateList_[w++] = b;
+    if (iterating_ > 0) return;
+    for (int l = 0; l < kLists; ++l) {
+        BehaviourList& list = lists_[l];
+        if (!list.dirty) continue;
+        size_t w = 0;
+        for (size_t r = 0; r < list.items.size(); ++r) {
+            if (Behaviour* b = list.items[r]) {
+                b->listIndex_[l] = static_cast<int>(w);
+                list.items[w++] = b;
+            }
         }
+        list.items.resize(w);
+        list.dirty = false;
     }
-    updateList_.resize(w);
-    listDirty_ = false;
+}
+
+size_t Engine::ListedFor(Moment m) const {
+    const int l = m == Moment::Update ? kUpdate : m == Moment::FixedUpdate ? kFixed : kLate;
+    size_t n = 0;
+    for (Behaviour* b : lists_[l].items) n += b != nullptr;
+    return n;
 }
 
 void Engine::QueueStart(Behaviour& b) {
@@ -78,9 +96,9 @@ void Engine::QueueDestroy(Object& o, float delay) {
 void Engine::RunStarts() {
     // Start may create more behaviours; they start in the same pass.
     for (int round = 0; round < 64 && !startQueue_.empty(); ++round) {
-        std::vector<Handle<Behaviour>> batch;
-        batch.swap(startQueue_);
-        for (auto& h : batch) {
+        startBatch_.clear();
+        startBatch_.swap(startQueue_);
+        for (auto& h : startBatch_) {
             Behaviour* b = h.Get();
             if (!b) continue;
             b->startQueued_ = false;
@@ -89,15 +107,17 @@ void Engine::RunStarts() {
             SafeCall(*b, "Start", [&] { b->Start(); });
         }
     }
+    startBatch_.clear();
 }
 
 template <class F>
-void Engine::RunPhase(F&& call, const char* phase) {
+void Engine::RunPhase(int list, F&& call, const char* phase) {
     ++iterating_;
     // Behaviours enabled during the pass join at the next one; removed ones leave a hole.
-    size_t n = updateList_.size();
+    const auto& items = lists_[list].items;
+    size_t n = items.size();
     for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = updateList_[i];
+        Behaviour* b = items[i];
         if (b && b->started_) SafeCall(*b, phase, [&] { call(*b); });
     }
     --iterating_;
@@ -105,11 +125,18 @@ void Engine::RunPhase(F&& call, const char* phase) {
 }
 
 void Engine::FlushDestroys() {
+    // A destroy raised by OnDestroy joins the queue; the running flush takes it in a later round.
+    if (flushing_) return;
+    flushing_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{flushing_};
     for (int round = 0; round < 64 && !destroyQueue_.empty(); ++round) {
-        std::vector<PendingDestroy> batch;
-        batch.swap(destroyQueue_);
+        destroyBatch_.clear();
+        destroyBatch_.swap(destroyQueue_);
         double now = Time::GameTime();
-        for (auto& d : batch) {
+        for (auto& d : destroyBatch_) {
             Object* o = d.target.Get();
             if (!o) continue;
             if (d.at >= 0 && d.at > now) {
@@ -126,6 +153,7 @@ void Engine::FlushDestroys() {
         for (auto& d : destroyQueue_) fresh |= d.at < 0 || d.at <= now;
         if (!fresh) break;
     }
+    destroyBatch_.clear();
 }
 
 void Engine::Frame(float realDelta) {
@@ -142,7 +170,7 @@ void Engine::Frame(float realDelta) {
         fixedAccumulator_ -= fixed;
         Time::BeginFixedStep();
         for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFixedStep(fixed);
-        RunPhase([](Behaviour& b) { b.FixedUpdate(); }, "FixedUpdate");
+        RunPhase(kFixed, [](Behaviour& b) { b.FixedUpdate(); }, "FixedUpdate");
         routines_.RunFixedWaits();
         Time::EndFixedStep();
     }
@@ -150,11 +178,11 @@ void Engine::Frame(float realDelta) {
 
     // 3. update
     RunStarts();
-    RunPhase([](Behaviour& b) { b.Update(); }, "Update");
+    RunPhase(kUpdate, [](Behaviour& b) { b.Update(); }, "Update");
     routines_.RunUpdateWaits();
 
     // 4. late update, tweens
-    RunPhase([](Behaviour& b) { b.LateUpdate(); }, "LateUpdate");
+    RunPhase(kLate, [](Behaviour& b) { b.LateUpdate(); }, "LateUpdate");
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnLateUpdate();
 
     // 5. render

@@ -98,34 +98,49 @@ public:
     }
     // Finishes pending destroys now (tests, teardown).
     void FlushDestroys();
+    // Every live behaviour, whichever moments it has.
     template <class F>
     void ForEachLive(F&& f) {
-        size_t n = updateList_.size();
+        ++iterating_;
+        const auto& live = lists_[kLive].items;
+        size_t n = live.size();
         for (size_t i = 0; i < n; ++i)
-            if (Behaviour* b = updateList_[i]) f(*b);
+            if (Behaviour* b = live[i]) f(*b);
+        --iterating_;
+        Compact();
     }
+    // How many live behaviours are on the list of a moment (those whose type overrides it).
+    size_t ListedFor(Moment m) const;
 
 private:
     void RunStarts();
     template <class F>
-    void RunPhase(F&& call, const char* phase);
+    void RunPhase(int list, F&& call, const char* phase);
     void Compact();
+
+    // List 0 holds every live behaviour; 1 to 3 those with Update, FixedUpdate, LateUpdate.
+    static constexpr int kLive = 0, kUpdate = 1, kFixed = 2, kLate = 3, kLists = 4;
+    struct BehaviourList {
+        std::vector<Behaviour*> items;
+        bool dirty = false;
+    };
 
     static inline Engine* current_ = nullptr;
     EngineOptions options_;
     RoutineScheduler routines_;
     std::unique_ptr<SceneManager> scenes_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
-    std::vector<Behaviour*> updateList_;
+    BehaviourList lists_[kLists];
     size_t liveCount_ = 0;
-    bool listDirty_ = false;
     int iterating_ = 0;
-    std::vector<Handle<Behaviour>> startQueue_;
+    // Queues are swapped with a kept spare, so a steady frame allocates nothing.
+    std::vector<Handle<Behaviour>> startQueue_, startBatch_;
     struct PendingDestroy {
         Handle<Object> target;
         double at;
     };
-    std::vector<PendingDestroy> destroyQueue_;
+    std::vector<PendingDestroy> destroyQueue_, destroyBatch_;
+    bool flushing_ = false;
     double fixedAccumulator_ = 0;
     bool quit_ = false;
 };

@@ -44,6 +44,7 @@ public:
         static_assert(std::is_base_of_v<Component, T> && !std::is_same_v<T, Transform>);
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *c;
+        detail::StampMoments(ref);
         Attach(std::move(c));
         return ref;
     }

@@ -114,6 +114,9 @@ void RoutineScheduler::Finish(const std::shared_ptr<RoutineState>& s) {
 namespace {
 bool Ready(const RoutineState& s) {
     switch (s.wait) {
+        case WaitKind::NextFrame:
+            // A wait begun in this frame's Start or Update belongs to the next frame.
+            return Time::FrameCount() > s.waitFrame;
         case WaitKind::GameSeconds:
             return Time::GameTime() >= s.wakeAt;
         case WaitKind::RealSeconds:
@@ -126,14 +129,19 @@ bool Ready(const RoutineState& s) {
 }
 }  // namespace
 
-void RoutineScheduler::RunUpdateWaits() {
-    std::vector<std::shared_ptr<RoutineState>> batch;
-    batch.swap(update_);
+template <class IsReady>
+void RoutineScheduler::RunWaits(List& waits, IsReady&& isReady) {
+    // The walk takes the list; waits gets the spare's empty buffer. Routines resumed here that
+    // wait again join waits, not this walk.
+    List batch;
+    batch.swap(spare_);
+    batch.clear();
+    batch.swap(waits);
     for (auto& s : batch) {
         if (s->finished || s->stopRequested) continue;
         bool ready = false;
         try {
-            ready = Ready(*s);
+            ready = isReady(*s);
         } catch (const std::exception& e) {
             Log::Error(std::string("routine wait condition threw: ") + e.what());
             Stop(s);
@@ -143,23 +151,23 @@ void RoutineScheduler::RunUpdateWaits() {
             s->condition = nullptr;
             Resume(s);
         } else {
-            update_.push_back(s);
+            waits.push_back(s);
         }
     }
+    batch.clear();
+    spare_.swap(batch);
+}
+
+void RoutineScheduler::RunUpdateWaits() {
+    RunWaits(update_, [](const RoutineState& s) { return Ready(s); });
 }
 
 void RoutineScheduler::RunFixedWaits() {
-    std::vector<std::shared_ptr<RoutineState>> batch;
-    batch.swap(fixed_);
-    for (auto& s : batch)
-        if (!s->finished && !s->stopRequested) Resume(s);
+    RunWaits(fixed_, [](const RoutineState&) { return true; });
 }
 
 void RoutineScheduler::RunEndOfFrameWaits() {
-    std::vector<std::shared_ptr<RoutineState>> batch;
-    batch.swap(endOfFrame_);
-    for (auto& s : batch)
-        if (!s->finished && !s->stopRequested) Resume(s);
+    RunWaits(endOfFrame_, [](const RoutineState&) { return true; });
 }
 
 void RoutineScheduler::StopAll() {
@@ -194,6 +202,9 @@ void WaitAwaiter::await_suspend(Routine::Handle h) const {
             break;
         case WaitKind::Condition:
             s->condition = condition;
+            break;
+        case WaitKind::NextFrame:
+            s->waitFrame = Time::FrameCount();
             break;
         default:
             break;

@@ -14,6 +14,7 @@
 // Routine runs it as a part of this one.
 
 #include <coroutine>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -80,6 +81,7 @@ struct RoutineState {
     Behaviour* owner = nullptr;
     WaitKind wait = WaitKind::None;
     double wakeAt = 0;
+    int64_t waitFrame = 0;  // the frame a NextFrame wait began in
     std::function<bool()> condition;
     bool running = false;
     bool stopRequested = false;
@@ -129,9 +131,16 @@ private:
     void Resume(const std::shared_ptr<RoutineState>& s);
     void Finish(const std::shared_ptr<RoutineState>& s);
 
+    using List = std::vector<std::shared_ptr<RoutineState>>;
+    // Resumes the ready ones of a wait list; the rest stay. Walks a spare swapped with the
+    // list, both keeping their capacity, so a steady frame allocates nothing.
+    template <class Ready>
+    void RunWaits(List& waits, Ready&& ready);
+
     static inline RoutineScheduler* current_ = nullptr;
-    std::vector<std::shared_ptr<RoutineState>> all_;
-    std::vector<std::shared_ptr<RoutineState>> update_, fixed_, endOfFrame_;
+    List all_;
+    List update_, fixed_, endOfFrame_;
+    List spare_;
 };
 
 // The waits.

@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/scene/Behaviour.h"
 #include "platform/templates/FieldCodec.h"
 
 namespace engine {
@@ -108,7 +109,11 @@ public:
         if constexpr (std::is_base_of_v<Component, T>) {
             info.category = TypeInfo::Category::Component;
             if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
-                info.createComponent = [] { return std::unique_ptr<Component>(new T()); };
+                info.createComponent = [] {
+                    auto c = std::unique_ptr<T>(new T());
+                    detail::StampMoments(*c);  // the moment lists its type needs
+                    return std::unique_ptr<Component>(std::move(c));
+                };
             info.isInstance = [](const Component& c) {
                 return dynamic_cast<const T*>(&c) != nullptr;
             };

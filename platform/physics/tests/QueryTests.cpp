@@ -256,5 +256,35 @@ TEST_F(QueryTest, TriggersAndLayersAreLeftOutUnlessAsked) {
     (void)trigger;
 }
 
+// Hits and collisions kept past the call read as none once their objects are destroyed.
+TEST_F(QueryTest, KeptHitsAndCollisionsReadNoneOnceTheirObjectIsGone) {
+    GameObject& wall = Wall("wall", {3, 0, 0}, {1, 2, 10});
+    GameObject& unit = Ball("unit", {0, 0, 0}, 0.5f, true);
+    auto& rec = unit.AddComponent<ContactRecorder>();
+    unit.GetComponent<Rigidbody>()->SetVelocity({4, 0, 0});
+    Steps(60);
+    ASSERT_EQ(rec.collisions.size(), 1u);
+    RaycastHit single;
+    ASSERT_TRUE(Physics::Raycast({0, 0, -2}, {1, 0, 0}, single, 20));
+    std::vector<RaycastHit> kept;
+    Physics::RaycastAll({0, 0, -2}, {1, 0, 0}, 20, LayerMask::All, QueryTriggers::Ignore, kept);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(single.collider, wall.GetComponent<Collider>());
+    DestroyImmediate(wall);
+    // A raw pointer here would reach freed memory.
+    struct Case {
+        const char* name;
+        bool gone;
+    };
+    const Case cases[] = {
+        {"raycast", !single.collider},
+        {"raycast all", !kept[0].collider},
+        {"collision collider", !rec.collisions[0].collider},
+        {"collision object", !rec.collisions[0].gameObject},
+    };
+    for (const auto& c : cases) EXPECT_TRUE(c.gone) << c.name;
+    EXPECT_THROW((void)single.collider->Name(), DeadObjectError);
+}
+
 }  // namespace
 }  // namespace engine::testing

@@ -4,11 +4,15 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/animation/LineRenderer.h"
@@ -304,6 +308,36 @@ TEST_F(RenderTest, PictureIsTheSameWhateverTheNumberOfBands) {
     EXPECT_GT(At({-2.25f, 1.5f, 0}).r, 0.5f);
 }
 
+TEST_F(RenderTest, TwoRenderersDrawAtOnceWithoutSharingFrameState) {
+    // Enough objects and a trail-free crowd to use several recording runs per picture.
+    for (int i = 0; i < 120; ++i) {
+        const float x = static_cast<float>(i % 12) - 6, y = static_cast<float>(i / 12) - 5;
+        Box({x, y, static_cast<float>(i % 5)}, {0.6f, 0.6f, 0.6f},
+            {0.2f + 0.006f * static_cast<float>(i), 0.4f, 0.9f - 0.005f * static_cast<float>(i),
+             i % 3 ? 1.0f : 0.5f},
+            {0, static_cast<float>(i) * 7, 0});
+    }
+    GameObject& side = GameObject::Create("Side");
+    side.GetTransform().SetPosition({-9, 2, -6});
+    side.GetTransform().SetEulerAngles({10, 45, 0});
+    Camera& other = side.AddComponent<Camera>();
+    other.clearFlags = CameraClearFlags::SolidColor;
+    other.backgroundColor = kBackground;
+    RenderTexture a(200, 150), b(320, 240);
+    SceneRenderer first, second;
+    first.Render(*camera, a);
+    second.Render(other, b);
+    const std::vector<uint32_t> wantA(a.Pixels(), a.Pixels() + 200 * 150);
+    const std::vector<uint32_t> wantB(b.Pixels(), b.Pixels() + 320 * 240);
+    for (int round = 0; round < 20; ++round) {
+        std::thread t([&] { second.Render(other, b); });
+        first.Render(*camera, a);
+        t.join();
+        ASSERT_TRUE(std::equal(wantA.begin(), wantA.end(), a.Pixels())) << "round " << round;
+        ASSERT_TRUE(std::equal(wantB.begin(), wantB.end(), b.Pixels())) << "round " << round;
+    }
+}
+
 TEST_F(RenderTest, ManySeeThroughObjectsBlendBackToFront) {
     // More objects than are recorded together: the nearest, red, must still be blended last.
     for (int i = 0; i < 80; ++i) {
@@ -335,6 +369,29 @@ TEST(RasterJobs, EveryJobRunsOnceAndAFailureReachesTheCaller) {
         std::atomic<int> after{0};
         detail::ForEachJob(10, [&](int) { after.fetch_add(1); });
         EXPECT_EQ(after.load(), 10);
+    }
+    detail::SetRasterThreads(before);
+}
+
+TEST(RasterJobs, ThreadCountSetIsTheCountUsedAfterAHigherOne) {
+    const int before = detail::RasterThreads();
+    struct Case {
+        int first, then;
+    };
+    for (const Case c : {Case{8, 2}, Case{8, 1}, Case{6, 3}, Case{2, 5}}) {
+        detail::SetRasterThreads(c.first);
+        detail::ForEachJob(64, [](int) {});  // the pool grows to the higher count
+        detail::SetRasterThreads(c.then);
+        std::mutex mutex;
+        std::set<std::thread::id> used;
+        // Jobs slow enough that every woken helper gets some.
+        detail::ForEachJob(48, [&](int) {
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+            std::lock_guard<std::mutex> lock(mutex);
+            used.insert(std::this_thread::get_id());
+        });
+        EXPECT_LE(static_cast<int>(used.size()), c.then) << c.first << " then " << c.then;
+        EXPECT_GE(static_cast<int>(used.size()), 1);
     }
     detail::SetRasterThreads(before);
 }
