@@ -58,9 +58,10 @@ void CameraTextureGraber::Capture() {
     // The camera this sits on; the main one when it sits on its own object.
     engine::Camera* cam = GetGameObject().GetComponent<engine::Camera>();
     if (!cam) cam = engine::Camera::Main();
-    if (cam)
-        engine::SceneRenderer::Render(*cam, *texture);
-    else
+    if (cam) {
+        if (!renderer_) renderer_ = std::make_shared<engine::SceneRenderer>();
+        renderer_->Render(*cam, *texture);
+    } else
         texture->Clear(engine::Color{0, 0, 0, 1});
     texture->MarkRendered();
     ++captures_;

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/render/RenderTexture.h"
+#include "platform/render/SceneRenderer.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Routine.h"
@@ -43,6 +44,8 @@ private:
     void Capture();
 
     int captures_ = 0;
+    // Its own renderer: a capture keeps no frame state shared with the screen's.
+    std::shared_ptr<engine::SceneRenderer> renderer_;
     static inline engine::Handle<CameraTextureGraber> instance_;
 };
 
