@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
+#include "weapons/BulletGrenade.h"
+#include "weapons/BulletGrenadePop.h"
+#include "weapons/tests/WeaponFixture.h"
+
+namespace WeaponTests {
+
+class BulletCaseTest;
+
+namespace {
+
+// Frames until the bullet stops flying (or the limit); the seconds flown.
+float FlyUntilStopped(BulletBase& b, int limit = 1000) {
+    int frames = 0;
+    while (b.IsAlive() && frames < limit) {
+        engine::Engine::Get().RunFrames(1);
+        ++frames;
+    }
+    return static_cast<float>(frames) / 60.0f;
+}
+
+struct BulletCase {
+    const char* name;
+    std::function<void(BulletCaseTest&)> run;
+};
+
+}  // namespace
+
+class BulletCaseTest : public WeaponTest, public ::testing::WithParamInterface<BulletCase> {
+};
+
+TEST_P(BulletCaseTest, Flight) {
+    GetParam().run(*this);
+}
+
+const BulletCase bulletCases[] = {
+    {"PenetratingTwoDamagesThreeInARowOnceEach",
+     [](BulletCaseTest& t) {
+         BaseUnit& hero = t.Hero();
+         std::shared_ptr<int> hits[4];
+         for (int i = 0; i < 4; ++i)
+             hits[i] = WeaponTest::CountHits(t.Enemy({2.0f + 2.0f * static_cast<float>(i), 0, 0}));
+         BulletBase* b = WeaponTest::Pool().Get(WeaponTest::BulletTemplate("BulletBase"));
+         b->Launch(t.Shot(&hero, {1, 0, 0}, 20, 100, 2));
+         FlyUntilStopped(*b);
+         t.Run(30);
+         for (int i = 0; i < 3; ++i) EXPECT_EQ(*hits[i], 1) << i;
+         EXPECT_EQ(*hits[3], 0);
+         EXPECT_NEAR(b->GetTransform().Position().x, 5.5f, 0.06f);  // on the third
+     }},
+    {"RicochetOnceMayReHitAndStopsAtTheSecondWall",
+     [](BulletCaseTest& t) {
+         BaseUnit& hero = t.Hero();
+         auto hits = WeaponTest::CountHits(t.Enemy({2, 0, 0}));
+         t.Wall({5.5f, 0, 0}, {1, 2, 10});   // face at 5
+         t.Wall({-3.5f, 0, 0}, {1, 2, 10});  // face at -3
+         BulletBase* b = WeaponTest::Pool().Get(WeaponTest::BulletTemplate("BulletBase"));
+         b->Launch(t.Shot(&hero, {1, 0, 0}, 5, 100, 5, 1));
+         FlyUntilStopped(*b);
+         EXPECT_FALSE(b->IsAlive());
+         EXPECT_EQ(b->params.Ricochets, 0);
+         EXPECT_EQ(*hits, 2);  // once each way
+         EXPECT_NEAR(b->GetTransform().Position().x, -3 + 0.05f, 0.05f);
+     }},
+    {"TouchingAtTheMuzzleHitsAtLaunchAndIsNeverShown",
+     [](BulletCaseTest& t) {
+         BaseUnit& hero = t.Hero();
+         auto hits = WeaponTest::CountHits(t.Enemy({0.3f, 0, 0}));
+         BulletBase* b = WeaponTest::Pool().Get(WeaponTest::BulletTemplate("BulletBase"));
+         b->InstantHide();
+         b->Launch(t.Shot(&hero, {1, 0, 0}, 20));
+         EXPECT_EQ(*hits, 1);
+         EXPECT_FALSE(b->IsAlive());
+         EXPECT_FALSE(b->GetGameObject().ActiveInHierarchy());
+         // It fades unseen and goes back to the pool.
+         EXPECT_TRUE(b->IsActive());
+         t.RunSeconds(2.1);
+         EXPECT_FALSE(b->IsActive());
+     }},
+    {"RangeTenAtSpeedTwentyEndsAtHalfASecond",
+     [](BulletCaseTest& t) {
+         BaseUnit& hero = t.Hero();
+         BulletBase* b = WeaponTest::Pool().Get(WeaponTest::BulletTemplate("BulletBase"));
+         b->Launch(t.Shot(&hero, {0, 0, 1}, 20, 10));
+         EXPECT_NEAR(FlyUntilStopped(*b), 0.5f, 1.5f / 60);
+         EXPECT_NEAR(b->GetTransform().Position().z, 10, 0.4f);
+     }},
+    {"FiveSecondsAtSpeedOneEndsAtFiveUnits",
+     [](BulletCaseTest& t) {
+         BaseUnit& hero = t.Hero();
+         BulletBase* b = WeaponTest::Pool().Get(WeaponTest::BulletTemplate("BulletBase"));
+         b->Launch(t.Shot(&hero, {0, 0, 1}, 1, 100));
+         EXPECT_NEAR(FlyUntilStopped(*b), 5.0f, 1.5f / 60);
+         EXPECT_NEAR(b->GetTransform().Position().z, 5, 0.03f);
+     }},
+    {"GrenadeFourUnitsAtSpeedFiveLandsAtOneSecondWithPeakOne",
+     [](BulletCaseTest& t) {
+         BaseUnit& hero = t.Hero();
+         BulletBase* b = WeaponTest::Pool().Get(WeaponTest::BulletTemplate("BulletGrenade"));
+         b->Launch(BulletParams({0, 0, 0}, {4, 0, 0}, false, 5, Damage(10), &hero, 100, 0, 0,
+                                nullptr, 0, 0));
+         float peak = 0;
+         int frames = 0;
+         while (b->IsAlive() && frames < 200) {
+             t.Run(1);
+             ++frames;
+             peak = std::max(peak, b->GetTransform().Position().y);
+         }
+         EXPECT_NEAR(static_cast<float>(frames) / 60, 1.0f, 1.5f / 60);
+         EXPECT_NEAR(peak, 1.0f, 0.01f);
+         EXPECT_NEAR(b->GetTransform().Position().x, 4, 1e-4f);
+     }},
+    {"EmptyPoolMakesACopyReusedAfterItFades",
+     [](BulletCaseTest& t) {
+         BaseUnit& hero = t.Hero();
+         engine::TemplateRef shot = WeaponTest::BulletTemplate("BulletBase");
+         BulletBase* first = WeaponTest::Pool().Get(shot);
+         ASSERT_NE(first, nullptr);
+         first->Launch(t.Shot(&hero, {1, 0, 0}, 20, 2));
+         BulletBase* second = WeaponTest::Pool().Get(shot);
+         EXPECT_NE(second, first);  // the first is taken
+         second->Launch(t.Shot(&hero, {1, 0, 0}, 20, 2));
+         t.RunSeconds(0.2);
+         EXPECT_FALSE(first->IsAlive());
+         EXPECT_TRUE(first->IsActive());  // fading
+         t.RunSeconds(2.1);
+         EXPECT_EQ(WeaponTest::Pool().Get(shot), first);
+         EXPECT_EQ(WeaponTest::Pool().bullets[shot].size(), 2u);
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Bullets, BulletCaseTest, ::testing::ValuesIn(bulletCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace WeaponTests
