@@ -13,7 +13,9 @@ void DamageZone::Init(engine::Vector3 position, Destroyable* zoneSender, float z
 }
 
 void DamageZone::Step(float deltaTime) {
-    tickTimer -= deltaTime;
+    // The first tick waits for the zone's first physics step, so that whoever stands in it from
+    // the start takes it.
+    if (settled) tickTimer -= deltaTime;
     if (tickTimer < 0) {
         MakeDamage();
         tickTimer = tickInterval;

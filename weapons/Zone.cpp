@@ -34,6 +34,7 @@ void Zone::OnRoomChange() {
 void Zone::Init(engine::Vector3 position, Destroyable* zoneSender, float zoneTime) {
     RemoveAllTargets();
     destroyed = false;
+    settled = false;
     sender = zoneSender;
     hasSender = zoneSender != nullptr;
     senderTeam = zoneSender ? zoneSender->Team() : 0;

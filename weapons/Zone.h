@@ -54,6 +54,8 @@ public:
 
 protected:
     void Update() override;
+    // Contacts are dispatched before fixed updates: from here on the zone knows who is inside.
+    void FixedUpdate() override { settled = true; }
     void OnDisable() override;
     void OnDestroy() override;
     // The targets as they are now, in a buffer kept for the purpose: acting on one may remove
@@ -63,6 +65,8 @@ protected:
     void ListenToRoomChange(bool listen);
 
     bool destroyed = false;
+    // A physics step has run since Init, so the entries of what stood there already are in.
+    bool settled = false;
     bool hasSender = false;
     int senderTeam = 0;
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "platform/scene/GameObject.h"
@@ -28,6 +29,9 @@ struct BulletCase {
     const char* name;
     std::function<void(BulletCaseTest&)> run;
 };
+void PrintTo(const BulletCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 }  // namespace
 
@@ -135,6 +139,92 @@ const BulletCase bulletCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Bullets, BulletCaseTest, ::testing::ValuesIn(bulletCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Faults once made in the flight rules, each as it showed.
+const BulletCase faultCases[] = {
+    {"TheLastHitReachesTheHitListeners",
+     [](BulletCaseTest& t) {
+         BaseUnit& hero = t.Hero();
+         t.Enemy({2, 0, 0});
+         BulletBase* b = WeaponTest::Pool().Get(WeaponTest::BulletTemplate("BulletBase"));
+         int heard = 0;
+         b->OnHit.AddListener([&](BulletBase&, Destroyable::HitInfo&) { ++heard; });
+         b->Launch(t.Shot(&hero, {1, 0, 0}, 20));
+         FlyUntilStopped(*b);
+         EXPECT_EQ(heard, 1);
+         EXPECT_EQ(b->OnHit.Count(), 0u);  // and dropped once the bullet stopped
+     }},
+    {"AGrenadeWithRicochetsExplodesOnce",
+     [](BulletCaseTest& t) {
+         BaseUnit& hero = t.Hero();
+         auto hits = WeaponTest::CountHits(t.Enemy({4, 0, 0}));
+         BulletBase* b = WeaponTest::Pool().Get(WeaponTest::BulletTemplate("BulletGrenade"));
+         b->explosion = WeaponTest::Template(R"({"name": "Boom"})", "Boom");
+         b->Launch(BulletParams({0, 0, 0}, {4, 0, 0}, false, 5, Damage(10), &hero, 100, 0, 3,
+                                nullptr, 0, 0));
+         t.RunSeconds(2);
+         EXPECT_FALSE(b->IsAlive());
+         EXPECT_EQ(std::count(t.Effects().shown.begin(), t.Effects().shown.end(), "Boom"), 1);
+         EXPECT_EQ(*hits, 1);
+     }},
+    {"ASplittingGrenadeCopyStartsEachShotWithItsAuthoredCount",
+     [](BulletCaseTest& t) {
+         BaseUnit& hero = t.Hero();
+         engine::TemplateRef child = WeaponTest::BulletTemplate("BulletGrenadePop", R"({"PopCount": 5})");
+         engine::TemplateRef parent = WeaponTest::BulletTemplate("BulletGrenadePop", R"({"PopCount": 1})");
+         auto* p = dynamic_cast<BulletGrenadePop*>(WeaponTest::Pool().Get(parent));
+         ASSERT_NE(p, nullptr);
+         p->bulletPrefab = engine::TemplateOf<BulletBase>(child);
+         const BulletParams throwFour({0, 0, 0}, {4, 0, 0}, false, 5, Damage(10), &hero, 100, 0,
+                                      0, nullptr, 0, 0);
+         p->Launch(throwFour);
+         t.RunSeconds(1.1);
+         ASSERT_EQ(WeaponTest::Pool().bullets[child].size(), 1u);
+         auto* c = dynamic_cast<BulletGrenadePop*>(WeaponTest::Pool().bullets[child][0].Get());
+         ASSERT_NE(c, nullptr);
+         EXPECT_TRUE(c->IsAlive());
+         EXPECT_EQ(c->PopCount, 0);  // one split fewer than its parent had
+         t.RunSeconds(3);
+         ASSERT_FALSE(c->IsActive());
+         ASSERT_EQ(WeaponTest::Pool().Get(child), c);
+         c->Launch(throwFour);
+         EXPECT_EQ(c->PopCount, 5);
+     }},
+    {"ABounceEndsTheSweepAndTheBulletTurnsBack",
+     [](BulletCaseTest& t) {
+         BaseUnit& hero = t.Hero();
+         t.Wall({1, 0, 0}, {0.2f, 2, 10});  // faces at 0.9 and 1.1
+         auto behind = WeaponTest::CountHits(t.Enemy({1.8f, 0, 0}));
+         BulletBase* b = WeaponTest::Pool().Get(WeaponTest::BulletTemplate("BulletBase"));
+         // One frame's step (2 units) reaches past the wall to the enemy behind it.
+         b->Launch(t.Shot(&hero, {1, 0, 0}, 120, 100, 0, 1));
+         t.Run(1);
+         EXPECT_EQ(*behind, 0);
+         EXPECT_LT(b->GetTransform().Position().x, 0.9f);
+         EXPECT_LT(b->params.Velocity.x, 0);
+         t.Run(10);
+         EXPECT_EQ(*behind, 0);
+     }},
+    {"ASlowingBulletStopsInsteadOfTurningRound",
+     [](BulletCaseTest& t) {
+         BaseUnit& hero = t.Hero();
+         BulletBase* b = WeaponTest::Pool().Get(
+             WeaponTest::BulletTemplate("BulletBase", R"({"stopForce": 2000})"));
+         b->Launch(t.Shot(&hero, {1, 0, 0}, 5));
+         float lastX = 0;
+         for (int i = 0; i < 30 && b->IsAlive(); ++i) {
+             t.Run(1);
+             const float x = b->GetTransform().Position().x;
+             EXPECT_GE(x, lastX - 1e-5f) << "frame " << i;
+             lastX = x;
+         }
+         EXPECT_FALSE(b->IsAlive());
+         EXPECT_GE(b->params.Speed, 0);
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(BulletFaults, BulletCaseTest, ::testing::ValuesIn(faultCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace WeaponTests

@@ -52,6 +52,7 @@ public:
         g.AddComponent<engine::SphereCollider>().SetRadius(0.5f);
         BaseUnit& unit = g.AddComponent<BaseUnit>();
         unit.Health.SetMax(health);
+        unit.Shield.SetMax(0);
         unit.SetTeam(team);
         unit.Init();
         engine::Physics::SyncTransforms();
