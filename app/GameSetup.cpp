@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "combat/CombatTypes.h"
+#include "weapons/WeaponTypes.h"
 #include "items/ItemCreator.h"
 #include "items/PlayerLevelsList.h"
 #include "items/Skins.h"
@@ -31,6 +32,7 @@ void RegisterContentTypes() {
     engine::ui::RegisterUiTypes();
     Data::RegisterProgressionTypes();
     Game::RegisterCombatTypes();
+    Game::RegisterWeaponTypes();
     engine::FrameRenderer::RegisterTypes();
 }
 

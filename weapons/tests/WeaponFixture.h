@@ -11,6 +11,7 @@
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/FrameRenderer.h"
 #include "platform/templates/Templates.h"
 #include "weapons/BulletBase.h"
 #include "weapons/BulletsController.h"
@@ -27,6 +28,7 @@ protected:
     void SetUp() override {
         CombatTest::SetUp();
         RegisterWeaponTypes();
+        engine::FrameRenderer::RegisterTypes();  // the shipped templates draw meshes
         engine::PhysicsSystem::Install(*engine);
     }
 
