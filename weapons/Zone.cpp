@@ -13,8 +13,9 @@
 namespace Game {
 
 Zone::Zone() {
-    targets.reserve(8);
-    walk.reserve(8);
+    // Room for a crowd, so entries in battle never grow the lists.
+    targets.reserve(TargetCapacity);
+    walk.reserve(TargetCapacity);
 }
 
 void Zone::ListenToRoomChange(bool listen) {

@@ -23,6 +23,7 @@ class Zone : public engine::Behaviour {
 public:
     SF_TYPE_NAME()
     static constexpr float Unlimited = FLT_MAX;
+    static constexpr size_t TargetCapacity = 48;
 
     bool useOnce = true;
     // Seconds left; Unlimited never runs out.

@@ -10,8 +10,8 @@ ZoneTargetLink& ZoneTargetLink::Of(Destroyable& target) {
     engine::GameObject& go = target.GetGameObject();
     if (ZoneTargetLink* link = go.GetComponent<ZoneTargetLink>()) return *link;
     ZoneTargetLink& link = go.AddComponent<ZoneTargetLink>();
-    link.zones.reserve(8);
-    link.walk.reserve(8);
+    link.zones.reserve(16);
+    link.walk.reserve(16);
     target.OnDie.AddListener(
         engine::Event<Destroyable*, Destroyable*>::Listener::Bind(&link, &ZoneTargetLink::OnDie));
     return link;
