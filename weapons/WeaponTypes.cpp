@@ -22,6 +22,7 @@
 #include "weapons/GrenadeDropLight.h"
 #include "weapons/IntervalDamageTrap.h"
 #include "weapons/ParamBuffZone.h"
+#include "weapons/ShieldThrower.h"
 #include "weapons/Trajectory.h"
 #include "weapons/Trap.h"
 #include "weapons/VampiricZone.h"
@@ -118,6 +119,13 @@ void RegisterWeaponTypes() {
         .Field("PopCount", &BulletGrenadePop::PopCount)
         .Field("bulletPrefab", &BulletGrenadePop::bulletPrefab)
         .Field("popDistance", &BulletGrenadePop::popDistance);
+
+#ifdef SF_HAS_SHIELD_OBJECT
+    Registry::Type<ShieldThrower>("ShieldThrower")
+        .Base<BulletBase>()
+        .Field("shieldPrefab", &ShieldThrower::shieldPrefab)
+        .Field("throwHeight", &ShieldThrower::throwHeight);
+#endif
 
     // Traps.
     Registry::Type<Trap>("Trap").Base<Destroyable>();

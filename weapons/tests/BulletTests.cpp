@@ -7,6 +7,7 @@
 #include "platform/scene/Transform.h"
 #include "weapons/BulletGrenade.h"
 #include "weapons/BulletGrenadePop.h"
+#include "combat/BuffsManager.h"
 #include "weapons/tests/WeaponFixture.h"
 
 namespace WeaponTests {
@@ -135,6 +136,72 @@ const BulletCase bulletCases[] = {
          t.RunSeconds(2.1);
          EXPECT_EQ(WeaponTest::Pool().Get(shot), first);
          EXPECT_EQ(WeaponTest::Pool().bullets[shot].size(), 2u);
+     }},
+    {"HomingTurnsAfterATargetThatMovesAside",
+     [](BulletCaseTest& t) {
+         BaseUnit& hero = t.Hero();
+         BaseUnit& target = t.Enemy({0, 0, 6});
+         auto hits = WeaponTest::CountHits(target);
+         BulletBase* b = WeaponTest::Pool().Get(WeaponTest::BulletTemplate("BulletBase"));
+         b->Launch(BulletParams({0, 0, 0}, &target, 8, Damage(10), &hero, 100, 0, 0, nullptr, 0, 0));
+         t.Run(20);
+         target.GetTransform().SetPosition({5, 0, 0.5f});  // off to the side, behind the bullet
+         engine::Physics::SyncTransforms();
+         FlyUntilStopped(*b);
+         EXPECT_EQ(*hits, 1);
+     }},
+    {"ASceneLoadStopsFlyingBulletsAndKeepsThePool",
+     [](BulletCaseTest& t) {
+         BaseUnit& hero = t.Hero();
+         engine::TemplateRef shot = WeaponTest::BulletTemplate("BulletBase");
+         BulletBase* b = WeaponTest::Pool().Get(shot);
+         b->Launch(t.Shot(&hero, {1, 0, 0}, 1));
+         engine::Handle<BulletBase> kept(b);
+         auto& scenes = engine::Engine::Get().Scenes();
+         scenes.RegisterScene("Next", [](engine::Scene&) {});
+         scenes.LoadSceneAsync("Next");
+         t.Run(5);
+         ASSERT_TRUE(kept);
+         EXPECT_FALSE(kept->IsAlive());
+         t.RunSeconds(2.1);
+         EXPECT_EQ(WeaponTest::Pool().Get(shot), b);
+     }},
+    {"AFallingBulletEndsOnTheFloor",
+     [](BulletCaseTest& t) {
+         BaseUnit& hero = t.Hero();
+         BulletBase* b = WeaponTest::Pool().Get(
+             WeaponTest::BulletTemplate("BulletBase", R"({"gravityForce": 3600})"));
+         BulletParams lob({0, 1, 0}, {1, 0, 0}, true, 5, Damage(10), &hero, 100, 0, 0, nullptr, 0, 0);
+         lob.StartPosition = {0, 1, 0};
+         b->Launch(lob);
+         const float flown = FlyUntilStopped(*b, 120);
+         EXPECT_FALSE(b->IsAlive());
+         EXPECT_LT(flown, 1.5f);
+         EXPECT_FLOAT_EQ(b->GetTransform().Position().y, 0);
+     }},
+    {"BuffBulletBuffsWhatItDamages",
+     [](BulletCaseTest& t) {
+         BaseUnit& hero = t.Hero();
+         BaseUnit& enemy = t.Enemy({2, 0, 0});
+         BulletBase* b = WeaponTest::Pool().Get(WeaponTest::BulletTemplate("BulletWithBuff", R"({"buffTime": 3})"));
+         b->Launch(t.Shot(&hero, {1, 0, 0}, 20));
+         FlyUntilStopped(*b);
+         ASSERT_NE(enemy.BuffsIfAny(), nullptr);
+         ASSERT_EQ(enemy.BuffsIfAny()->ActiveBuffs().size(), 1u);
+         EXPECT_EQ(enemy.BuffsIfAny()->ActiveBuffs()[0]->Sender(), &hero);
+     }},
+    {"AirAoeScorchesAlongsideOncePerDelayWithoutHitEvents",
+     [](BulletCaseTest& t) {
+         BaseUnit& hero = t.Hero();
+         auto hits = WeaponTest::CountHits(t.Enemy({2, 0, 1}));  // beside the path, not on it
+         BulletBase* b = WeaponTest::Pool().Get(WeaponTest::BulletTemplate(
+             "BulletWithAirAoe", R"({"hitRadius": 1.6, "hitDelay": 10, "damageCoef": 0.5})"));
+         int heard = 0;
+         b->OnHit.AddListener([&](BulletBase&, Destroyable::HitInfo&) { ++heard; });
+         b->Launch(t.Shot(&hero, {1, 0, 0}, 2, 8));
+         FlyUntilStopped(*b);
+         EXPECT_EQ(*hits, 1);
+         EXPECT_EQ(heard, 0);
      }},
 };
 
