@@ -13,6 +13,11 @@ namespace Game {
 void FirePathZone::Init(engine::Vector3 position, Destroyable* zoneSender, float zoneTime,
                         float affectorTimeOnLeave, const Damage& damage, float interval,
                         float piecesTime) {
+    // Pieces of an earlier life of this zone no longer count anyone in.
+    for (const auto& handle : pieces)
+        if (EffectTrigger* piece = handle.Get()) piece->Detach();
+    pieces.clear();
+    currentEffects.clear();
     DotZone::Init(position, zoneSender, zoneTime, affectorTimeOnLeave, damage, interval);
     pathTime = piecesTime;
     lastPlace = GetTransform().Position();
