@@ -25,7 +25,8 @@ void FirePathZone::Init(engine::Vector3 position, Destroyable* zoneSender, float
 
 void FirePathZone::Step(float deltaTime) {
     const engine::Vector3 here = GetTransform().Position();
-    if (engine::Vector3::Distance(here, lastPlace) >= placeInterval) {
+    // However the interval is authored, pieces are never laid closer than this.
+    if (engine::Vector3::Distance(here, lastPlace) >= std::max(placeInterval, MinPlaceInterval)) {
         PlacePiece();
         lastPlace = here;
     }

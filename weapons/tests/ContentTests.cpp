@@ -37,6 +37,19 @@ TEST_F(WeaponTest, ShippedGrenadeLeavesABurningZoneAndShippedTrapsHurt) {
                         engine::Quaternion::Identity());
     RunSeconds(1.2);
     EXPECT_GE(*hits, 2);
+
+    // A mine hurts each unit once as it steps on; a fire grate sets it burning.
+    BaseUnit& stepper = Enemy({30, 0, 0}, 1000, 1, true, "Stepper");
+    auto mineHits = CountHits(stepper);
+    engine::Instantiate(engine::Templates::Get("Traps/Mine"), {30, 0, 0},
+                        engine::Quaternion::Identity());
+    BaseUnit& burner = Enemy({40, 0, 0}, 1000, 1, true, "Burner");
+    engine::Instantiate(engine::Templates::Get("Traps/FireGrate"), {40, 0, 0},
+                        engine::Quaternion::Identity());
+    RunSeconds(1.2);
+    EXPECT_EQ(*mineHits, 1);
+    ASSERT_NE(burner.BuffsIfAny(), nullptr);
+    EXPECT_FALSE(burner.BuffsIfAny()->ActiveBuffs().empty());
 }
 
 }  // namespace WeaponTests
