@@ -1,7 +1,5 @@
 #include "weapons/ShieldThrower.h"
 
-#ifdef SF_HAS_SHIELD_OBJECT
-
 #include <cmath>
 
 #include "combat/BaseUnit.h"
@@ -60,4 +58,3 @@ void ShieldThrower::Explode() {
 
 }  // namespace Game::Bullets
 
-#endif

@@ -1,10 +1,6 @@
 #pragma once
 // A thrown shield wall: it flies an arc to the aimed point and raises a shield there for the
-// thrower's team. It builds on the shield object, which lands with the shields; until then this
-// file compiles to nothing and the type is not registered.
-
-#if __has_include("combat/ShieldObject.h")
-#define SF_HAS_SHIELD_OBJECT 1
+// thrower's team.
 
 #include "combat/ShieldObject.h"
 #include "platform/templates/TemplateRef.h"
@@ -28,5 +24,3 @@ public:
 };
 
 }  // namespace Game::Bullets
-
-#endif

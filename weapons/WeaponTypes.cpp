@@ -40,6 +40,7 @@ void RegisterWeaponTypes() {
     engine::RegisterAnimationTypes();
 
     // Plain values that content writes inline.
+    Registry::Enum<ElementType>("ElementType", {"Physic", "Fire", "Frost", "Lighting", "Acid"});
     Registry::Type<Damage>("Damage").Field("Element", &Damage::Element).Field("Value", &Damage::Value);
     Registry::Type<ParamValue>("ParamValue")
         .Field("Type", &ParamValue::Type)
@@ -120,12 +121,10 @@ void RegisterWeaponTypes() {
         .Field("bulletPrefab", &BulletGrenadePop::bulletPrefab)
         .Field("popDistance", &BulletGrenadePop::popDistance);
 
-#ifdef SF_HAS_SHIELD_OBJECT
     Registry::Type<ShieldThrower>("ShieldThrower")
         .Base<BulletBase>()
         .Field("shieldPrefab", &ShieldThrower::shieldPrefab)
         .Field("throwHeight", &ShieldThrower::throwHeight);
-#endif
 
     // Traps.
     Registry::Type<Trap>("Trap").Base<Destroyable>();

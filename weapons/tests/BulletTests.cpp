@@ -7,6 +7,8 @@
 #include "platform/scene/Transform.h"
 #include "weapons/BulletGrenade.h"
 #include "weapons/BulletGrenadePop.h"
+#include "weapons/ShieldThrower.h"
+#include "combat/ShieldObject.h"
 #include "combat/BuffsManager.h"
 #include "weapons/tests/WeaponFixture.h"
 
@@ -119,6 +121,26 @@ const BulletCase bulletCases[] = {
          EXPECT_NEAR(static_cast<float>(frames) / 60, 1.0f, 1.5f / 60);
          EXPECT_NEAR(peak, 1.0f, 0.01f);
          EXPECT_NEAR(b->GetTransform().Position().x, 4, 1e-4f);
+     }},
+    {"AThrownWallLandsAtTheAimedPointAndStandsForTheThrowersTeam",
+     [](BulletCaseTest& t) {
+         BaseUnit& hero = t.Hero();
+         BulletBase* b = WeaponTest::Pool().Get(WeaponTest::BulletTemplate(
+             "ShieldThrower", R"({"shieldPrefab": "shields/ThrownWall", "throwHeight": 1})"));
+         ASSERT_NE(dynamic_cast<ShieldThrower*>(b), nullptr);
+         b->Launch(BulletParams({0, 0, 0}, {4, 0, 0}, false, 5, Damage(10), &hero, 100, 0, 2,
+                                nullptr, 0, 0));
+         t.RunSeconds(0.5);
+         EXPECT_TRUE(engine::FindObjectsOfType<ShieldObject>().empty());  // still in the air
+         EXPECT_GT(b->GetTransform().Position().y, 0.5f);
+         t.RunSeconds(0.6);
+         auto walls = engine::FindObjectsOfType<ShieldObject>();
+         ASSERT_EQ(walls.size(), 1u);
+         EXPECT_NEAR(walls[0]->GetTransform().Position().x, 4, 1e-3f);
+         EXPECT_EQ(walls[0]->Team(), hero.Team());
+         EXPECT_FALSE(b->IsAlive());
+         t.RunSeconds(1);  // ricochets never make it raise a second wall
+         EXPECT_EQ(engine::FindObjectsOfType<ShieldObject>().size(), 1u);
      }},
     {"EmptyPoolMakesACopyReusedAfterItFades",
      [](BulletCaseTest& t) {
