@@ -81,7 +81,7 @@ void RegisterTalentTypes() {
     using engine::Registry;
     RegisterProgressionTypes();  // Price
     using Game::ParamValue;
-    using AdditionValue = Game::UnitInfoParams::AdditionParamValue;
+    using AdditionValue = Game::UnitInfo::AdditionParamValue;
     Registry::Type<ParamValue>("ParamValue")
         .Field("Type", &ParamValue::Type)
         .Field("Value", &ParamValue::Value);
