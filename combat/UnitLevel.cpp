@@ -93,6 +93,8 @@ void UnitLevel::ShowLevelUp() {
 
 engine::Routine UnitLevel::LevelUpLater() {
     co_await engine::Wait::RealSeconds(LevelUpDelay);
+    // No longer pending: the level-up may go straight on to the next display step.
+    pending = engine::RoutineHandle();
     LevelUp();
 }
 
