@@ -160,9 +160,6 @@ protected:
         s.Item = std::move(item);
         return s;
     }
-    // Experience that reaches the top level.
-    static float AllTheWay() { return Data::UnitLevels::Instance()->Experience.back() + 1; }
-
     LevelUpUiRecorder ui;
     PerkRollerStub roller;
 };
@@ -318,15 +315,21 @@ TEST_F(PlayerUnitTest, ExperienceGainsTheBonusAndStopsAtTheTopLevel) {
     UnitInfo info = Info();
     info.GetAdditionParam(AType::ExperienceBonus)->Value = 0.25f;
     hero.Init(std::move(info), {});
-    UnitLevel& level = *hero.UnitLevel();
-    level.AddExp(40);
-    EXPECT_FLOAT_EQ(level.TotalExpEarned(), 50);
-    for (float bad : {-30.0f, 0.0f, std::nanf("")}) level.AddExp(bad);
-    EXPECT_FLOAT_EQ(level.TotalExpEarned(), 50);
+    UnitLevel& bonused = *hero.UnitLevel();
+    bonused.AddExp(40);
+    EXPECT_FLOAT_EQ(bonused.TotalExpEarned(), 50);
+    for (float bad : {-30.0f, 0.0f, std::nanf("")}) bonused.AddExp(bad);
+    EXPECT_FLOAT_EQ(bonused.TotalExpEarned(), 50);
+    EXPECT_TRUE(bonused.LevelUpPending());
+    engine::DestroyImmediate(hero.GetGameObject());  // its level-up goes with it
 
-    // The empty default offer skips every window: one level per 2 s up to the top.
+    // The empty default offer skips every window: one level per 2 s up to the top. Landing
+    // exactly on the last threshold makes the top level's fill 0/0 unless it is taken as full.
     IPerkRoller::SetCurrent(nullptr);
-    level.AddExp(AllTheWay());
+    PlayerUnit& other = MakeHero();
+    other.Init(Info(), {});
+    UnitLevel& level = *other.UnitLevel();
+    level.AddExp(Data::UnitLevels::Instance()->Experience.back());
     const int top = Data::UnitLevels::Instance()->MaxLevel();
     Seconds(2.1 * top);
     EXPECT_EQ(level.Level(), top);
