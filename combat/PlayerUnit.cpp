@@ -100,6 +100,13 @@ void PlayerUnit::MakeSkin() {
         return;
     }
     engine::GameObject& body = engine::Instantiate(source, &GetTransform());
+    if (!body.GetComponentInChildren<Game::SkinController>(true)) {
+        // Kept, it would be copied again at every run.
+        engine::Log::Warning("skin \"" + unitInfo.Skin.Name + "\": model \"" + model +
+                             "\" has no SkinController; the hero has no body");
+        engine::DestroyImmediate(body);
+        return;
+    }
     body.GetTransform().SetLocalPosition({0, -0.04f, 0});
     body.GetTransform().SetLocalEulerAngles({0, 0, 0});
 }

@@ -260,6 +260,33 @@ TEST_F(PlayerUnitTest, InitWearsTheItemsAppliesTheRecordAndReadiesItsParts) {
     EXPECT_EQ(hero.GetGameObject().GetComponents<UnitLevel>().size(), 1u);
 }
 
+TEST_F(PlayerUnitTest, TheSkinModelIsMadeOnceAndABadOneIsRefused) {
+    struct Case {
+        const char* model;
+        int bodies;
+    };
+    for (const Case& c : std::vector<Case>{{"skins/Ranger", 1},
+                                           {"effects/Teleport", 0},  // no SkinController
+                                           {"no/such/model", 0}}) {
+        PlayerUnit& hero = MakeHero();
+        UnitInfo info = Info();
+        info.Skin.Name = "Test";
+        info.Skin.Model = c.model;
+        hero.Init(info, {});
+        hero.Init(info, {});  // the next run keeps the body it has
+        Frames(1);
+        EXPECT_EQ(hero.GetTransform().ChildCount(), c.bodies) << c.model;
+        if (c.bodies) {
+            auto* skin = hero.GetGameObject().GetComponentInChildren<SkinController>(true);
+            ASSERT_NE(skin, nullptr);
+            EXPECT_FLOAT_EQ(skin->GetTransform().LocalPosition().y, -0.04f);
+        } else {
+            EXPECT_TRUE(log->Contains(engine::LogLevel::Warning, c.model)) << c.model;
+        }
+        engine::DestroyImmediate(hero.GetGameObject());
+    }
+}
+
 TEST_F(PlayerUnitTest, BackpackSetsTheShieldsReloadAndTheRechargerRuns) {
     PlayerUnit& hero = MakeHero();
     hero.Init(Info({Wear(Pack(0, 40), "Back")}), {});
