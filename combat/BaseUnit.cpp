@@ -1,5 +1,7 @@
 #include "combat/BaseUnit.h"
 
+#include <cmath>
+
 #include <algorithm>
 
 #include "battle_ui/ITextController.h"
@@ -57,6 +59,8 @@ void BaseUnit::RefreshMaxHealth() {
 
 float BaseUnit::Hit(HitInfo& hitInfo) {
     if (Health.IsEmpty()) return 0;
+    // A broken amount does nothing at all: no dodge text, no push, no hit reaction.
+    if (!std::isfinite(hitInfo.Damage)) return Alive::Hit(hitInfo);
     const Game::ParamsManager* pm = paramsManager.Get();
     UI::ITextController& texts = UI::ITextController::Current();
     if (hitInfo.Source != HitSource::None) {
@@ -86,6 +90,7 @@ float BaseUnit::Hit(HitInfo& hitInfo) {
 }
 
 void BaseUnit::Die(Destroyable* from) {
+    if (HasDied()) return;  // once per life, so the death animation never replays
     if (Game::SkinController* skin = skinController.Get())
         skin->Play(SkinController::AnimationType::Die);
     Alive::Die(from);

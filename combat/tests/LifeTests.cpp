@@ -242,3 +242,32 @@ TEST_F(CombatTest, StacksNeverGoBelowZeroAndStoppingGivesEveryDeltaBack) {
 }
 
 }  // namespace CombatTests
+
+namespace CombatTests {
+
+// A unit's own intake: a broken amount is refused before dodging, pushing or reacting, and a
+// second death replays nothing.
+TEST_F(CombatTest, AUnitRefusesBrokenHitsBeforeDodgingAndDiesOnce) {
+    BaseUnit& unit = MakeUnit(100);
+    auto* params = unit.GetGameObject().GetComponent<ParamsManager>();
+    ASSERT_NE(params, nullptr);
+    params->AddParams(ParamsManager::ParamTypes::DodgeChance, 1.0f);  // every sourced hit dodged
+    for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                      -std::numeric_limits<float>::infinity()}) {
+        HitInfo hit = MakeHit(unit, bad, HitSource::Range);
+        EXPECT_EQ(unit.Hit(hit), 0) << bad;
+    }
+    EXPECT_EQ(CountShown("<dodge>"), 0);
+    EXPECT_FLOAT_EQ(unit.Health.Value, 100);
+    HitInfo real = MakeHit(unit, 10, HitSource::Range);
+    unit.Hit(real);
+    EXPECT_EQ(CountShown("<dodge>"), 1);  // the dodge itself still works
+
+    int deaths = 0;
+    unit.OnDie.AddListener([&](Destroyable*, Destroyable*) { ++deaths; });
+    unit.Die(nullptr);
+    unit.Die(nullptr);
+    EXPECT_EQ(deaths, 1);
+}
+
+}  // namespace CombatTests
