@@ -13,11 +13,13 @@
 #include <map>
 #include <optional>
 #include <sstream>
+#include <string_view>
 
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/prefs/DataFolderLock.h"
 #include "platform/prefs/DurableFile.h"
+#include "platform/prefs/JsonDepth.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "profile/Crypto.h"
 #include "profile/NrbfJson.h"
@@ -96,6 +98,14 @@ std::string ReadInputFile(const std::string& file) {
     std::ifstream f(file, std::ios::binary);
     if (!f) throw ToolError{ExitUnreadable, "cannot open " + file};
     return ReadLimited(f, file);
+}
+
+// The JSON reader recurses; a document nested past any export would overflow the stack.
+void RequireShallow(const std::string& text, const std::string& what) {
+    if (!engine::JsonDepthWithin(text))
+        throw ToolError{ExitUnreadable, what + ": nested deeper than " +
+                                            std::to_string(engine::MaxJsonDepth) +
+                                            " levels, far more than any export"};
 }
 
 std::string Describe(const PreferenceStore::Inspection& i) {
@@ -213,6 +223,7 @@ public:
 
     int WriteNrbf() {
         const std::string text = ReadLimited(in_, "standard input");
+        RequireShallow(text, "standard input");
         NrbfValue value;
         try {
             value = NrbfJson::FromJson(engine::Json::parse(text));
@@ -257,7 +268,9 @@ public:
             const std::string key = record->Key();
             auto text = RecordText(data, key);
             if (!text) continue;
-            const engine::Json json = engine::Json::parse(*text, nullptr, false);
+            const engine::Json json = engine::JsonDepthWithin(*text)
+                                          ? engine::Json::parse(*text, nullptr, false)
+                                          : engine::Json(engine::Json::value_t::discarded);
             if (json.is_discarded()) {
                 err_ << "stickfire-save: record \"" << key << "\" is not JSON; left out\n";
                 ++faults;
@@ -294,6 +307,7 @@ public:
             source.empty() || source == "-" ? ReadLimited(in_, "standard input")
                                             : ReadInputFile(source);
         const std::string from = source.empty() || source == "-" ? "standard input" : source;
+        RequireShallow(text, from);
         const engine::Json doc = engine::Json::parse(text, nullptr, false);
         if (doc.is_discarded() || !doc.is_object())
             throw ToolError{ExitUnreadable, from + ": not a JSON object"};
@@ -334,7 +348,9 @@ public:
             const std::string storeKey = "usersave_" + key;
             // An unchanged record is left as it is, so a round trip changes nothing at all.
             if (auto old = RecordText(SavePrefs::Data(), key)) {
-                const engine::Json was = engine::Json::parse(*old, nullptr, false);
+                const engine::Json was = engine::JsonDepthWithin(*old)
+                                             ? engine::Json::parse(*old, nullptr, false)
+                                             : engine::Json(engine::Json::value_t::discarded);
                 if (!was.is_discarded() && was == json) continue;
             }
             SavePrefs::SetString(storeKey, json.dump(), true);
@@ -676,7 +692,17 @@ std::optional<std::string> CommandWord(int argc, const char* const* argv) {
 }
 
 int UsageError(std::ostream& err, const std::string& line) {
-    err << "stickfire-save: " << line << "\n" << Usage;
+    // Whatever was typed stays on the one line: control characters show as escapes.
+    std::string shown;
+    for (unsigned char c : line) {
+        if (c == '\n')
+            shown += "\\n";
+        else if (c < 0x20 || c == 0x7f)
+            shown += '?';
+        else
+            shown += static_cast<char>(c);
+    }
+    err << "stickfire-save: " << shown << "\n" << Usage;
     return ExitUsage;
 }
 
@@ -723,9 +749,10 @@ int RunSaveTool(int argc, const char* const* argv, std::istream& in, std::ostrea
     } catch (const CLI::CallForAllHelp& e) {
         return app.exit(e, out, err);
     } catch (const CLI::ParseError& e) {
-        if (app.get_subcommands().empty() && !CommandWord(argc, argv))
-            return UsageError(err, "no command given");
-        return UsageError(err, e.what());
+        // A bad option before any command is named as such, not taken for a missing command.
+        const bool noCommand = app.get_subcommands().empty() &&
+                               std::string_view(e.what()).find("subcommand") != std::string_view::npos;
+        return UsageError(err, noCommand ? "no command given" : e.what());
     }
 
     // Lines of the store and the platform go to standard error, never between the output.

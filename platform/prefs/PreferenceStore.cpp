@@ -17,6 +17,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/prefs/DurableFile.h"
+#include "platform/prefs/JsonDepth.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -120,6 +121,10 @@ std::optional<std::string> ReadText(const fs::path& path, ReadStatus& status, st
 // Checks the whole file before taking anything from it: one bad entry makes the file damaged.
 bool Parse(const std::string& text, std::map<std::string, PreferenceStore::Value>& values,
            std::string& reason) {
+    if (!JsonDepthWithin(text)) {
+        reason = "nested deeper than " + std::to_string(MaxJsonDepth) + " levels";
+        return false;
+    }
     const Json root = Json::parse(text, nullptr, false);
     if (root.is_discarded()) {
         reason = text.empty() ? "empty" : "not valid JSON";

@@ -346,6 +346,9 @@ TEST_F(SaveToolTest, ImportChecksEveryRecordBeforeWritingAnything) {
         {R"({"records":{}})", "not a profile export"},
         {R"({"stickfire-profile":1,"records":[]})", "no \"records\" object"},
         {"{cut", "not a JSON object"},
+        {R"({"stickfire-profile":1,"records":{"main":{"Name":"x","junk":)" +
+             std::string(100000, '[') + std::string(100000, ']') + "}}}",
+         "nested deeper than"},
     };
     for (const auto& [text, message] : cases) {
         SCOPED_TRACE(text);
@@ -447,6 +450,9 @@ TEST_F(SaveToolTest, UsageErrorsPrintOneLineAndTheUsageAndExitTwo) {
         {{"get", "k", "--nope"}, "--nope"},
         {{"--bogus", "keys"}, "--bogus"},
         {{"export", "a", "b"}, "b"},
+        {{"--bogus"}, "--bogus"},
+        {{"--content-dir"}, "--content-dir"},
+        {{"a\nb\x1b[2J"}, "unknown command \"a\\nb?[2J\""},
     };
     for (const auto& [args, message] : cases) {
         SCOPED_TRACE(message);
@@ -456,7 +462,7 @@ TEST_F(SaveToolTest, UsageErrorsPrintOneLineAndTheUsageAndExitTwo) {
         const std::string first = r.err.substr(0, r.err.find('\n'));
         EXPECT_EQ(first.rfind("stickfire-save: ", 0), 0u) << r.err;
         EXPECT_NE(first.find(message), std::string::npos) << r.err;
-        EXPECT_NE(r.err.find("\nusage: stickfire-save"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.compare(first.size(), 22, "\nusage: stickfire-save"), 0) << r.err;
         EXPECT_EQ(r.err.find("A subcommand is required"), std::string::npos) << r.err;
     }
     EXPECT_FALSE(fs::exists(dir / PreferenceFileName));
