@@ -13,7 +13,6 @@
 #include <map>
 #include <optional>
 #include <sstream>
-#include <string_view>
 
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
@@ -749,10 +748,23 @@ int RunSaveTool(int argc, const char* const* argv, std::istream& in, std::ostrea
     } catch (const CLI::CallForAllHelp& e) {
         return app.exit(e, out, err);
     } catch (const CLI::ParseError& e) {
-        // A bad option before any command is named as such, not taken for a missing command.
-        const bool noCommand = app.get_subcommands().empty() &&
-                               std::string_view(e.what()).find("subcommand") != std::string_view::npos;
-        return UsageError(err, noCommand ? "no command given" : e.what());
+        if (app.get_subcommands().empty() && !CommandWord(argc, argv)) {
+            // A bad option before any command is named as such, not taken for a missing command.
+            for (int i = 1; i < argc; ++i) {
+                const std::string a = argv[i];
+                if (a == "--data-dir" || a == "--content-dir") {
+                    if (i + 1 == argc) return UsageError(err, a + " needs a folder");
+                    ++i;
+                } else if (a.rfind("--data-dir=", 0) == 0 || a.rfind("--content-dir=", 0) == 0) {
+                    continue;
+                } else if (!a.empty() && a[0] == '-' && a != "--") {
+                    return UsageError(err, "unknown option \"" + a + "\"");
+                }
+            }
+            return UsageError(err, "no command given");
+        }
+        if (app.get_subcommands().empty()) return UsageError(err, "no command given");
+        return UsageError(err, e.what());
     }
 
     // Lines of the store and the platform go to standard error, never between the output.

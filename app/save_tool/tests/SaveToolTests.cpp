@@ -450,7 +450,8 @@ TEST_F(SaveToolTest, UsageErrorsPrintOneLineAndTheUsageAndExitTwo) {
         {{"get", "k", "--nope"}, "--nope"},
         {{"--bogus", "keys"}, "--bogus"},
         {{"export", "a", "b"}, "b"},
-        {{"--bogus"}, "--bogus"},
+        {{"--bogus"}, "unknown option \"--bogus\""},
+        {{"--", "keys"}, "no command given"},
         {{"--content-dir"}, "--content-dir"},
         {{"a\nb\x1b[2J"}, "unknown command \"a\\nb?[2J\""},
     };
