@@ -224,6 +224,19 @@ TEST_F(ProfileTest, PricesAreCheckedAndPaidAgainstTheWallet) {
         EXPECT_EQ(w.Get(c.price.Type), c.after);
     }
     EXPECT_EQ((-WalletInfo::Price(M::Energy, 5)), WalletInfo::Price(M::Energy, -5));
+
+    // A save may hold any int; earning or counting past the range stops at its ends.
+    WalletInfo full;
+    full.Set(M::Soft, INT32_MAX);
+    full.Add(M::Soft, 1000);
+    EXPECT_EQ(full.Get(M::Soft), INT32_MAX);
+    full.Set(M::Hard, INT32_MIN + 1);
+    full.Add({M::Hard, -5});
+    EXPECT_EQ(full.Get(M::Hard), INT32_MIN);
+    StatisticsInfo stats;
+    stats.Add(P::Session, INT32_MAX);
+    stats.Add(P::Session, 1);
+    EXPECT_EQ(stats.Get(P::Session), INT32_MAX);
 }
 
 TEST_F(ProfileTest, MarketRegisterCountsAndAges) {
