@@ -366,6 +366,12 @@ public:
     }
 
     int Repair() {
+        // A mistyped folder is not created just to find nothing in it.
+        std::error_code ec;
+        if (!fs::is_directory(Folder(), ec)) {
+            out_ << "nothing to repair: there is no store in " << Folder().string() << "\n";
+            return ExitProblem;
+        }
         auto lock = Lock();
         const fs::path file = PreferenceFile();
         const auto main = PreferenceStore::Inspect(file, check_);
@@ -406,7 +412,7 @@ public:
         }
 
         // The salvage source is read before opening the store moves the damaged file aside.
-        const auto rawMain = PreferenceStore::Inspect(file);
+        auto rawMain = PreferenceStore::Salvage(file);
         PreferenceStore store(file, check_);
         if (store.KeptAside())
             out_ << "kept the damaged file aside as " << store.KeptAside()->string() << "\n";
@@ -419,19 +425,19 @@ public:
         for (const auto& copy : KeptCopies()) {
             auto i = PreferenceStore::Inspect(copy, check_);
             if (i.status != PreferenceStore::FileStatus::Ok) continue;
-            Replace(store, i.values);
-            if (!store.Save()) throw ToolError{ExitProblem, "could not write " + file.string()};
+            store.ReplaceAll(i.values);
+            if (store.Dirty()) throw ToolError{ExitProblem, "could not write " + file.string()};
             out_ << "restored the kept copy " << copy.string() << "\n";
             return ExitOk;
         }
-        // Nothing whole is left: keep what still reads.
-        PreferenceStore::ValueMap values =
-            rawMain.status == PreferenceStore::FileStatus::Ok ? rawMain.values
-                                                              : PreferenceStore::ValueMap{};
-        const auto dropped = Salvage(values);
-        Replace(store, values);
-        if (!store.Save()) throw ToolError{ExitProblem, "could not write " + file.string()};
+        // Nothing whole is left: keep what still reads, and nothing else of the damaged file.
+        PreferenceStore::ValueMap values = std::move(rawMain.values);
+        auto dropped = std::move(rawMain.dropped);
+        for (auto& d : Salvage(values)) dropped.push_back(std::move(d));
+        store.ReplaceAll(std::move(values));
+        if (store.Dirty()) throw ToolError{ExitProblem, "could not write " + file.string()};
         for (const auto& d : dropped) out_ << "dropped: " << d << "\n";
+        values = store.Values();
         out_ << "rebuilt " << file.string() << " from what still reads ("
              << (values.count(prefs_.StorageKey) ? "the profile records that read"
                                                  : "no profile: the game starts a new one")
@@ -490,17 +496,6 @@ private:
             return fs::last_write_time(a, e1) > fs::last_write_time(b, e2);
         });
         return out;
-    }
-
-    static void Replace(PreferenceStore& store, const PreferenceStore::ValueMap& values) {
-        for (const auto& [key, value] : values) {
-            if (const auto* s = std::get_if<std::string>(&value))
-                store.SetString(key, *s);
-            else if (const auto* i = std::get_if<int32_t>(&value))
-                store.SetInt(key, *i);
-            else
-                store.SetFloat(key, std::get<float>(value));
-        }
     }
 
     // Drops what does not read from a damaged file's values; what was dropped.

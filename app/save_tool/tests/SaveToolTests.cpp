@@ -417,6 +417,34 @@ TEST_F(SaveToolTest, RepairKeepsTheDamageAsideAndSaysWhatItDid) {
     r = Run({"repair"});
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.out.find("not mended: record \"stats\""), std::string::npos) << r.out;
+
+    WriteProfileSave();
+    // One value of the file that does not read costs that value, not the profile.
+    {
+        auto text = Read(dir / "prefs.json");
+        text.insert(text.find('{', text.find("\"values\"")) + 1, R"("odd":{"t":"i","v":99999999999},)");
+        std::ofstream(dir / "prefs.json", std::ios::trunc) << text;
+        for (const auto& [name, kept] : Snapshot())
+            if (name != "prefs.json") fs::remove(dir / name);
+    }
+    r = Run({"repair"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("dropped: value \"odd\""), std::string::npos) << r.out;
+    EXPECT_EQ(Run({"verify"}).code, 0);
+    EXPECT_EQ(Run({"get", "usersave_main", "--crypto"}).code, 0);
+
+    // A store string that does not read at all goes, rather than staying behind the claim.
+    for (const auto& [name, kept] : Snapshot())
+        if (name != "prefs.json") fs::remove(dir / name);
+    CutStore();
+    fs::remove(dir / "prefs.json.bak");
+    r = Run({"repair"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("dropped: the whole save"), std::string::npos) << r.out;
+    EXPECT_EQ(PreferenceStore::Inspect(dir / "prefs.json", SavePrefs::StoreCheck()).status,
+              PreferenceStore::FileStatus::Ok);
+    EXPECT_FALSE(PreferenceStore(dir / "prefs.json").HasKey("SavePrefsData"));
+
 }
 
 TEST_F(SaveToolTest, WritingCommandsRefuseWhileTheGameHoldsTheFolder) {
