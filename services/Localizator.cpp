@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <unordered_map>
 #include <unordered_set>
+#include <variant>
 
 #include "platform/core/Json.h"
 #include "platform/core/Log.h"
@@ -260,8 +261,16 @@ std::string Localizator::s(const std::string& key, SystemLanguage language) {
 }
 
 SystemLanguage Localizator::GetLanguage() {
-    if (engine::PreferenceStore* prefs = Prefs(); prefs && prefs->HasKey(ForceLangKey))
-        return engine::SystemLanguageFromInt(prefs->GetInt(ForceLangKey, 42));
+    // Only a language number forces one: a value of another kind or out of range (a hand-edited
+    // file) leaves the device's language rather than the first column.
+    if (engine::PreferenceStore* prefs = Prefs()) {
+        const auto& values = prefs->Values();
+        if (auto it = values.find(ForceLangKey); it != values.end()) {
+            const auto* forced = std::get_if<int32_t>(&it->second);
+            if (forced && *forced >= 0 && *forced < engine::SystemLanguageCount)
+                return static_cast<SystemLanguage>(*forced);
+        }
+    }
     return engine::ISystemLanguage::Current().Get();
 }
 

@@ -79,6 +79,18 @@ TEST_F(LocalizatorTest, LooksUpByDeviceAndForcedLanguage) {
               (std::vector<std::string>{"Выход", "x"}));
     EXPECT_EQ(Localizator::GetAllLanguagesNames().size(), 43u);
     EXPECT_EQ(Localizator::GetAllLanguagesNames()[31], "SerboCroatian");
+
+    // A forced value that names no language leaves the device's.
+    prefs->SetInt(Localizator::ForceLangKey, 10);
+    EXPECT_EQ(Localizator::localized("exit"), "Exit");
+    for (int bad : {-1, 43, 2147483647}) {
+        prefs->SetInt(Localizator::ForceLangKey, bad);
+        EXPECT_EQ(Localizator::localized("exit"), "Выход") << bad;
+    }
+    prefs->SetFloat(Localizator::ForceLangKey, 10);
+    EXPECT_EQ(Localizator::localized("exit"), "Выход");
+    prefs->SetString(Localizator::ForceLangKey, "English");
+    EXPECT_EQ(Localizator::localized("exit"), "Выход");
 }
 
 TEST_F(LocalizatorTest, HeaderCellsNameTheColumns) {
