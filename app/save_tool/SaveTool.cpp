@@ -155,7 +155,8 @@ public:
         const NrbfScalar* v = data.Find(stored);
         if (!v)
             throw ToolError{ExitProblem,
-                            "no key \"" + key + "\" in the store" +
+                            "no key \"" + (key.size() > 80 ? key.substr(0, 80) + "..." : key) +
+                                "\" in the store" +
                                 (useCrypto ? "" : " (try --crypto for an encrypted one)")};
         NrbfValue value = std::visit([](auto&& x) -> NrbfValue { return x; }, *v);
         if (const auto* b = std::get_if<Bytes>(v)) {
@@ -285,6 +286,9 @@ public:
             out_ << text;
         } else {
             const fs::path path(target);
+            std::error_code dirEc;
+            if (fs::is_directory(path, dirEc))
+                throw ToolError{ExitProblem, "cannot write " + target + ": it is a folder"};
             const fs::path temp = fs::path(target + ".tmp-" + std::to_string(::getpid()));
             if (int e = engine::WriteFileFlushed(temp, text, false)) {
                 ::unlink(temp.c_str());

@@ -329,6 +329,14 @@ TEST_F(SaveToolTest, ExportThenImportLeavesTheStoreByteIdentical) {
     EXPECT_EQ(Run({"get", "usersave_wallet", "--crypto"}).out, "{\"values\":[4000,50,0,20,0,0]}\n");
     EXPECT_EQ(Read(dir / "prefs.json.bak"), before.at("prefs.json"));
     EXPECT_EQ(Run({"verify"}).code, 0);
+
+    // A folder as the target is named as such, and nothing is left beside it.
+    fs::create_directories(dir / "out");
+    const Result toFolder = Run({"export", (dir / "out").string()});
+    EXPECT_EQ(toFolder.code, 1);
+    EXPECT_NE(toFolder.err.find("it is a folder"), std::string::npos) << toFolder.err;
+    EXPECT_TRUE(fs::is_empty(dir / "out"));
+    EXPECT_FALSE(fs::exists(dir / ("out.tmp-" + std::to_string(::getpid()))));
 }
 
 // A document is refused whole when any record would not load; the store stays as it was.
