@@ -289,6 +289,13 @@ public:
             std::error_code dirEc;
             if (fs::is_directory(path, dirEc))
                 throw ToolError{ExitProblem, "cannot write " + target + ": it is a folder"};
+            // An export written over the store itself would replace the save with a document
+            // the game cannot read.
+            const fs::path parent = path.has_parent_path() ? path.parent_path() : fs::path(".");
+            if (fs::equivalent(parent, Folder(), dirEc) &&
+                path.filename().string().rfind(PreferenceFileName, 0) == 0)
+                throw ToolError{ExitProblem, "cannot write " + target +
+                                                 ": it is the save's own file; export elsewhere"};
             const fs::path temp = fs::path(target + ".tmp-" + std::to_string(::getpid()));
             if (int e = engine::WriteFileFlushed(temp, text, false)) {
                 ::unlink(temp.c_str());

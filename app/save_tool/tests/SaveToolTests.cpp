@@ -337,6 +337,15 @@ TEST_F(SaveToolTest, ExportThenImportLeavesTheStoreByteIdentical) {
     EXPECT_NE(toFolder.err.find("it is a folder"), std::string::npos) << toFolder.err;
     EXPECT_TRUE(fs::is_empty(dir / "out"));
     EXPECT_FALSE(fs::exists(dir / ("out.tmp-" + std::to_string(::getpid()))));
+
+    // Nor is the save's own file (or its backup) ever written over by an export.
+    const auto kept = Snapshot();
+    for (const char* name : {"prefs.json", "prefs.json.bak"}) {
+        const Result over = Run({"export", (dir / "out" / ".." / name).string()});
+        EXPECT_EQ(over.code, 1) << name;
+        EXPECT_NE(over.err.find("the save's own file"), std::string::npos) << over.err;
+    }
+    EXPECT_EQ(Snapshot(), kept);
 }
 
 // A document is refused whole when any record would not load; the store stays as it was.
