@@ -9,6 +9,7 @@
 #include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "platform/prefs/JsonDepth.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/services/ISystemLanguage.h"
 
@@ -226,7 +227,9 @@ void CheckUsed(const Table& t, const std::vector<std::string>& used, std::vector
     }
 }
 
-void CollectIds(const engine::Json& j, std::vector<std::string>& out) {
+void CollectIds(const engine::Json& j, std::vector<std::string>& out, int depth = 0) {
+    // Templates are a few levels deep; a hostile one must not exhaust the stack.
+    if (depth > engine::MaxJsonDepth) return;
     if (j.is_object()) {
         auto type = j.find("type");
         if (type != j.end() && type->is_string() &&
@@ -237,9 +240,9 @@ void CollectIds(const engine::Json& j, std::vector<std::string>& out) {
                 if (id != fields->end() && id->is_string()) out.push_back(id->get<std::string>());
             }
         }
-        for (const auto& [k, v] : j.items()) CollectIds(v, out);
+        for (const auto& [k, v] : j.items()) CollectIds(v, out, depth + 1);
     } else if (j.is_array()) {
-        for (const auto& v : j) CollectIds(v, out);
+        for (const auto& v : j) CollectIds(v, out, depth + 1);
     }
 }
 
