@@ -22,6 +22,7 @@ void AdditionParamTalent::CollectFaults(const std::string& at,
     const int count = Game::UnitInfo::AdditionParamCount;
     TalentLevels::CollectFaults(at, "firstLevel", firstLevel, count, faults);
     TalentLevels::CollectFaults(at, "otherLevels", otherLevels, count, faults);
+    TalentLevels::CollectTopLevelFaults(at, firstLevel, otherLevels, MaxStack, faults);
 }
 
 }  // namespace Data

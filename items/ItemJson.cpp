@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "platform/prefs/JsonDepth.h"
+
 namespace Data::Items {
 
 engine::Json ItemJson::Number(float value) {
@@ -22,6 +24,8 @@ engine::Json ItemJson::Number(float value) {
 }
 
 engine::Json ItemJson::Parse(const std::string& text, const char* what) {
+    if (!engine::JsonDepthWithin(text))
+        throw StoredFormError(std::string(what) + ": nested too deep");
     try {
         return engine::Json::parse(text);
     } catch (const engine::JsonError& e) {

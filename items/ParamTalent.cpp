@@ -22,6 +22,7 @@ void ParamTalent::CollectFaults(const std::string& at, std::vector<std::string>&
                                 faults);
     TalentLevels::CollectFaults(at, "otherLevels", otherLevels, Game::ParamsManager::ParamCount,
                                 faults);
+    TalentLevels::CollectTopLevelFaults(at, firstLevel, otherLevels, MaxStack, faults);
 }
 
 }  // namespace Data

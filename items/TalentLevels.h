@@ -2,6 +2,7 @@
 // The level rule shared by the parameter talents: the first level gives `firstLevel`, each
 // further level `otherLevels` once more.
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -53,6 +54,24 @@ void CollectFaults(const std::string& at, const char* member, const std::vector<
             faults.push_back(where + ": Type " + std::to_string(type) + " is not a parameter");
         if (!std::isfinite(entries[i].Value)) faults.push_back(where + ": Value is not finite");
     }
+}
+
+// The bonus of a parameter at MaxStack must stay a finite number: an infinite one would turn the
+// hero's parameters into infinities or NaN at the top levels.
+template <class Entry>
+void CollectTopLevelFaults(const std::string& at, const std::vector<Entry>& firstLevel,
+                           const std::vector<Entry>& otherLevels, int maxStack,
+                           std::vector<std::string>& faults) {
+    for (const auto* list : {&firstLevel, &otherLevels})
+        for (const auto& e : *list) {
+            const float top = SummaryValue(firstLevel, otherLevels, std::max(maxStack, 1), e.Type);
+            if (std::isfinite(e.Value) && !std::isfinite(top)) {
+                faults.push_back(at + ": the bonus of Type " +
+                                 std::to_string(static_cast<int>(e.Type)) + " at MaxStack " +
+                                 std::to_string(maxStack) + " is beyond the float range");
+                return;
+            }
+        }
 }
 
 }  // namespace Data::TalentLevels

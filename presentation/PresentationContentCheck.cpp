@@ -3,6 +3,7 @@
 #include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "platform/prefs/JsonDepth.h"
 
 namespace Tollvane {
 
@@ -14,9 +15,11 @@ float Number(const engine::Json& fields, const char* name, float fallback) {
 }
 
 void Walk(const engine::Json& j, const std::string& file, const std::string& path,
-          std::vector<std::string>& faults) {
+          std::vector<std::string>& faults, int depth = 0) {
+    // Templates are a few levels deep; a hostile one must not exhaust the stack.
+    if (depth > engine::MaxJsonDepth) return;
     if (j.is_array()) {
-        for (const auto& v : j) Walk(v, file, path, faults);
+        for (const auto& v : j) Walk(v, file, path, faults, depth + 1);
         return;
     }
     if (!j.is_object()) return;
@@ -40,7 +43,7 @@ void Walk(const engine::Json& j, const std::string& file, const std::string& pat
         }
     }
     for (const auto& [k, v] : j.items())
-        if (k != "fields") Walk(v, file, here, faults);
+        if (k != "fields") Walk(v, file, here, faults, depth + 1);
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include "presentation/ShowFromMask.h"
 
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 
@@ -46,7 +50,12 @@ void ShowFromMask::Begin(bool closing) {
         End();
         return;
     }
-    animation.p = engine::Mathf::Clamp01((Mat().GetFloat("_MaskSize") - hideSize) / d);
+    // In double: sizes near the float range would give an infinite span and a NaN progress,
+    // and a NaN progress never reaches either end.
+    const double p = (static_cast<double>(Mat().GetFloat("_MaskSize")) - hideSize) /
+                     (static_cast<double>(showSize) - hideSize);
+    animation.p = std::isfinite(p) ? engine::Mathf::Clamp01(static_cast<float>(p))
+                                   : (closing ? 0.0f : 1.0f);
     if (showTime <= 0) {
         animation.p = closing ? 1.0f : 0.0f;
         SetProgress(animation.p);
@@ -56,7 +65,11 @@ void ShowFromMask::Begin(bool closing) {
 
 void ShowFromMask::SetProgress(float p) {
     const float e = showCurve.Evaluate(p);
-    Mat().SetFloat("_MaskSize", e * (showSize - hideSize) + hideSize);
+    const double size =
+        static_cast<double>(e) * (static_cast<double>(showSize) - hideSize) + hideSize;
+    Mat().SetFloat("_MaskSize", std::isfinite(size)
+                                    ? static_cast<float>(std::clamp<double>(size, -FLT_MAX, FLT_MAX))
+                                    : hideSize);
     // The software picture has no mask shader: the cut darkens as it closes.
     if (cutImage) cutImage->color.a = engine::Mathf::Clamp01(e);
 }

@@ -1,6 +1,7 @@
 #include "profile/KeysInfo.h"
 
 #include "platform/core/Log.h"
+#include "platform/prefs/JsonDepth.h"
 #include "profile/RecordFormatError.h"
 #include "profile/StoredArray.h"
 
@@ -85,6 +86,8 @@ std::unique_ptr<UserInfo::StoredInfo> KeysInfo::FromJson(const engine::Json& j) 
     if (text.empty()) return r;
     // The entries read before a fault stay.
     try {
+        if (!engine::JsonDepthWithin(text))
+            throw RecordFormatError("\"ItemsData\" is nested too deep");
         engine::Json arr = engine::Json::parse(text);
         if (!arr.is_array()) throw RecordFormatError("\"ItemsData\" is not a JSON array");
         for (const auto& e : arr) {

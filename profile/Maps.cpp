@@ -67,6 +67,18 @@ std::vector<std::string> Maps::Faults() const {
             }
         }
     }
+    // A chain of requirements that loops never reaches a map without one: those maps never open.
+    for (size_t i = 0; i < MapInfos.size(); ++i) {
+        const MapInfo* m = &MapInfos[i];
+        size_t steps = 0;
+        while (m && !m->RequirementMap.empty() && steps <= MapInfos.size()) {
+            m = Get(m->RequirementMap);
+            ++steps;
+        }
+        if (m && steps > MapInfos.size())
+            faults.push_back("MapInfos[" + std::to_string(i) + "] (" + MapInfos[i].Name +
+                             "): its RequirementMap chain loops, so it never opens");
+    }
     if (!MapInfos.empty() && !MapInfos.front().RequirementMap.empty())
         faults.push_back("MapInfos[0] (" + MapInfos.front().Name +
                          "): the first map must have no RequirementMap, or no map ever opens");

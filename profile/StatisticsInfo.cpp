@@ -1,5 +1,7 @@
 #include "profile/StatisticsInfo.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -19,7 +21,8 @@ void StatisticsInfo::Add(ParamType type, int value) {
     const size_t i = static_cast<size_t>(type);
     if (i >= Count) throw std::out_of_range("statistics: unknown entry " + std::to_string(i));
     if (i >= values.size()) FitArray(values, Count, [](size_t) { return 0; });
-    values[i] += value;
+    const long long sum = static_cast<long long>(values[i]) + value;
+    values[i] = static_cast<int>(std::clamp<long long>(sum, INT32_MIN, INT32_MAX));
     RaiseChanged();
 }
 

@@ -3,6 +3,7 @@
 #include "items/Talents.h"
 #include "items/TalentsInfo.h"
 #include "platform/core/Log.h"
+#include "platform/prefs/JsonDepth.h"
 #include "profile/Equipped.h"
 #include "profile/Inventory.h"
 #include "profile/KeysInfo.h"
@@ -15,6 +16,16 @@
 
 namespace Data::PlayerInfo {
 
+namespace {
+// A record text nested past any real record is a record fault before the parser recurses on it.
+engine::Json ParseRecord(const std::string& data) {
+    if (!engine::JsonDepthWithin(data))
+        throw RecordFormatError("the record is nested deeper than " +
+                                std::to_string(engine::MaxJsonDepth) + " levels");
+    return engine::Json::parse(data);
+}
+}  // namespace
+
 void UserInfo::StoredInfo::SetValues(const std::string& data) {
     TrySetValues(data);
 }
@@ -22,7 +33,7 @@ void UserInfo::StoredInfo::SetValues(const std::string& data) {
 bool UserInfo::StoredInfo::TrySetValues(const std::string& data) {
     std::unique_ptr<StoredInfo> fresh;
     try {
-        fresh = FromJson(engine::Json::parse(data));
+        fresh = FromJson(ParseRecord(data));
     } catch (const engine::JsonError& e) {
         engine::Log::Error("record \"" + Key() + "\": " + e.what());
         return false;
@@ -36,7 +47,7 @@ bool UserInfo::StoredInfo::TrySetValues(const std::string& data) {
 
 std::optional<std::string> UserInfo::StoredInfo::ReadError(const std::string& data) const {
     try {
-        (void)FromJson(engine::Json::parse(data));
+        (void)FromJson(ParseRecord(data));
     } catch (const engine::JsonError& e) {
         return e.what();
     } catch (const RecordFormatError& e) {

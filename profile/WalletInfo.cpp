@@ -1,5 +1,7 @@
 #include "profile/WalletInfo.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -26,7 +28,9 @@ void WalletInfo::Set(MoneyType type, int value) {
 }
 
 void WalletInfo::Add(MoneyType type, int value) {
-    Set(type, Get(type) + value);
+    // A hand-edited save may hold the largest int already; the sum stops at the range.
+    const long long sum = static_cast<long long>(Get(type)) + value;
+    Set(type, static_cast<int>(std::clamp<long long>(sum, INT32_MIN, INT32_MAX)));
 }
 
 void WalletInfo::SetValues(const StoredInfo& other) {

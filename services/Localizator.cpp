@@ -4,10 +4,12 @@
 #include <stdexcept>
 #include <unordered_map>
 #include <unordered_set>
+#include <variant>
 
 #include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "platform/prefs/JsonDepth.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/services/ISystemLanguage.h"
 
@@ -70,6 +72,43 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+bool ValidUtf8(std::string_view s) {
+    for (size_t i = 0; i < s.size();) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        const size_t len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+        if (len == 0 || i + len > s.size()) return false;
+        uint32_t cp = len == 1 ? b : len == 2 ? (b & 0x1Fu) : len == 3 ? (b & 0x0Fu) : (b & 0x07u);
+        for (size_t k = 1; k < len; ++k) {
+            const auto c = static_cast<unsigned char>(s[i + k]);
+            if ((c & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (c & 0x3Fu);
+        }
+        // Overlong forms, surrogates and code points past Unicode are not text either.
+        static constexpr uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (cp < least[len] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return false;
+        i += len;
+    }
+    return true;
+}
+
+// A key as a fault line shows it: one line of printable text, whatever the file held.
+std::string Shown(std::string_view key) {
+    std::string out;
+    const bool utf8 = ValidUtf8(key);
+    for (unsigned char c : key.substr(0, 80)) {
+        if (c < 0x20 || c == 0x7f || (!utf8 && c >= 0x80)) {
+            static const char hex[] = "0123456789abcdef";
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    if (key.size() > 80) out += "...";
+    return out;
+}
+
 std::string LanguageLabel(const Table& t, size_t column) {
     return std::string(engine::SystemLanguageName(t.languages[column]));
 }
@@ -130,16 +169,22 @@ Table Parse(std::string_view text, const std::string& fileName) {
         if (cells.size() < 2) {
             std::string key = Clean(cells[0], false);
             if (!key.empty())
-                t.faults.push_back(where + ": key \"" + key + "\" has no text (no tab after it)");
+                t.faults.push_back(where + ": key \"" + Shown(key) + "\" has no text (no tab after it)");
             continue;
         }
         Trans row;
         row.code = Clean(cells[0], false);
         if (row.code.empty()) continue;
         for (size_t i = 1; i < cells.size(); ++i) row.val.push_back(Clean(cells[i], true));
+        if (!ValidUtf8(row.code))
+            t.faults.push_back(where + ": key \"" + Shown(row.code) + "\" is not valid UTF-8");
+        for (size_t c = 0; c < row.val.size(); ++c)
+            if (!ValidUtf8(row.val[c]))
+                t.faults.push_back(where + ": key \"" + Shown(row.code) + "\" column " +
+                                   std::to_string(c + 2) + " is not valid UTF-8");
         if (row.val.size() < t.languages.size()) {
             for (size_t c = row.val.size(); c < t.languages.size(); ++c)
-                t.faults.push_back(where + ": key \"" + row.code + "\" lacks column " +
+                t.faults.push_back(where + ": key \"" + Shown(row.code) + "\" lacks column " +
                                    std::to_string(c + 2) + " (" + LanguageLabel(t, c) + ")");
         }
         t.index.emplace(row.code, t.rows.size());
@@ -170,19 +215,21 @@ void CheckUsed(const Table& t, const std::vector<std::string>& used, std::vector
         if (key.empty() || !seen.insert(key).second) continue;
         auto it = t.index.find(key);
         if (it == t.index.end()) {
-            out.push_back(t.fileName + ": key \"" + key + "\" is used but has no row");
+            out.push_back(t.fileName + ": key \"" + Shown(key) + "\" is used but has no row");
             continue;
         }
         const Trans& row = t.rows[it->second];
         for (size_t c = 0; c < t.languages.size(); ++c)
             if (c >= row.val.size() || row.val[c].empty())
                 out.push_back(t.fileName + " line " + std::to_string(t.lineOf[it->second]) +
-                              ": key \"" + key + "\" is used but has no " + LanguageLabel(t, c) +
+                              ": key \"" + Shown(key) + "\" is used but has no " + LanguageLabel(t, c) +
                               " text (column " + std::to_string(c + 2) + ")");
     }
 }
 
-void CollectIds(const engine::Json& j, std::vector<std::string>& out) {
+void CollectIds(const engine::Json& j, std::vector<std::string>& out, int depth = 0) {
+    // Templates are a few levels deep; a hostile one must not exhaust the stack.
+    if (depth > engine::MaxJsonDepth) return;
     if (j.is_object()) {
         auto type = j.find("type");
         if (type != j.end() && type->is_string() &&
@@ -193,9 +240,9 @@ void CollectIds(const engine::Json& j, std::vector<std::string>& out) {
                 if (id != fields->end() && id->is_string()) out.push_back(id->get<std::string>());
             }
         }
-        for (const auto& [k, v] : j.items()) CollectIds(v, out);
+        for (const auto& [k, v] : j.items()) CollectIds(v, out, depth + 1);
     } else if (j.is_array()) {
-        for (const auto& v : j) CollectIds(v, out);
+        for (const auto& v : j) CollectIds(v, out, depth + 1);
     }
 }
 
@@ -254,14 +301,22 @@ std::string Localizator::s(const std::string& key, SystemLanguage language) {
     if (static_cast<size_t>(column) < row.val.size()) return row.val[static_cast<size_t>(column)];
     if (g_loggedMissing.insert(key).second)
         engine::Log::Warning(g_table.fileName + " line " + std::to_string(g_table.lineOf[it->second]) +
-                             ": key \"" + key + "\" has no text in column " +
+                             ": key \"" + Shown(key) + "\" has no text in column " +
                              std::to_string(column + 2));
     return {};
 }
 
 SystemLanguage Localizator::GetLanguage() {
-    if (engine::PreferenceStore* prefs = Prefs(); prefs && prefs->HasKey(ForceLangKey))
-        return engine::SystemLanguageFromInt(prefs->GetInt(ForceLangKey, 42));
+    // Only a language number forces one: a value of another kind or out of range (a hand-edited
+    // file) leaves the device's language rather than the first column.
+    if (engine::PreferenceStore* prefs = Prefs()) {
+        const auto& values = prefs->Values();
+        if (auto it = values.find(ForceLangKey); it != values.end()) {
+            const auto* forced = std::get_if<int32_t>(&it->second);
+            if (forced && *forced >= 0 && *forced < engine::SystemLanguageCount)
+                return static_cast<SystemLanguage>(*forced);
+        }
+    }
     return engine::ISystemLanguage::Current().Get();
 }
 

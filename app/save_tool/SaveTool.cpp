@@ -18,6 +18,7 @@
 #include "platform/core/Resources.h"
 #include "platform/prefs/DataFolderLock.h"
 #include "platform/prefs/DurableFile.h"
+#include "platform/prefs/JsonDepth.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "profile/Crypto.h"
 #include "profile/NrbfJson.h"
@@ -98,6 +99,14 @@ std::string ReadInputFile(const std::string& file) {
     return ReadLimited(f, file);
 }
 
+// The JSON reader recurses; a document nested past any export would overflow the stack.
+void RequireShallow(const std::string& text, const std::string& what) {
+    if (!engine::JsonDepthWithin(text))
+        throw ToolError{ExitUnreadable, what + ": nested deeper than " +
+                                            std::to_string(engine::MaxJsonDepth) +
+                                            " levels, far more than any export"};
+}
+
 std::string Describe(const PreferenceStore::Inspection& i) {
     switch (i.status) {
         case PreferenceStore::FileStatus::Ok:
@@ -146,7 +155,8 @@ public:
         const NrbfScalar* v = data.Find(stored);
         if (!v)
             throw ToolError{ExitProblem,
-                            "no key \"" + key + "\" in the store" +
+                            "no key \"" + (key.size() > 80 ? key.substr(0, 80) + "..." : key) +
+                                "\" in the store" +
                                 (useCrypto ? "" : " (try --crypto for an encrypted one)")};
         NrbfValue value = std::visit([](auto&& x) -> NrbfValue { return x; }, *v);
         if (const auto* b = std::get_if<Bytes>(v)) {
@@ -213,6 +223,7 @@ public:
 
     int WriteNrbf() {
         const std::string text = ReadLimited(in_, "standard input");
+        RequireShallow(text, "standard input");
         NrbfValue value;
         try {
             value = NrbfJson::FromJson(engine::Json::parse(text));
@@ -257,7 +268,9 @@ public:
             const std::string key = record->Key();
             auto text = RecordText(data, key);
             if (!text) continue;
-            const engine::Json json = engine::Json::parse(*text, nullptr, false);
+            const engine::Json json = engine::JsonDepthWithin(*text)
+                                          ? engine::Json::parse(*text, nullptr, false)
+                                          : engine::Json(engine::Json::value_t::discarded);
             if (json.is_discarded()) {
                 err_ << "stickfire-save: record \"" << key << "\" is not JSON; left out\n";
                 ++faults;
@@ -273,6 +286,16 @@ public:
             out_ << text;
         } else {
             const fs::path path(target);
+            std::error_code dirEc;
+            if (fs::is_directory(path, dirEc))
+                throw ToolError{ExitProblem, "cannot write " + target + ": it is a folder"};
+            // An export written over the store itself would replace the save with a document
+            // the game cannot read.
+            const fs::path parent = path.has_parent_path() ? path.parent_path() : fs::path(".");
+            if (fs::equivalent(parent, Folder(), dirEc) &&
+                path.filename().string().rfind(PreferenceFileName, 0) == 0)
+                throw ToolError{ExitProblem, "cannot write " + target +
+                                                 ": it is the save's own file; export elsewhere"};
             const fs::path temp = fs::path(target + ".tmp-" + std::to_string(::getpid()));
             if (int e = engine::WriteFileFlushed(temp, text, false)) {
                 ::unlink(temp.c_str());
@@ -294,6 +317,7 @@ public:
             source.empty() || source == "-" ? ReadLimited(in_, "standard input")
                                             : ReadInputFile(source);
         const std::string from = source.empty() || source == "-" ? "standard input" : source;
+        RequireShallow(text, from);
         const engine::Json doc = engine::Json::parse(text, nullptr, false);
         if (doc.is_discarded() || !doc.is_object())
             throw ToolError{ExitUnreadable, from + ": not a JSON object"};
@@ -334,7 +358,9 @@ public:
             const std::string storeKey = "usersave_" + key;
             // An unchanged record is left as it is, so a round trip changes nothing at all.
             if (auto old = RecordText(SavePrefs::Data(), key)) {
-                const engine::Json was = engine::Json::parse(*old, nullptr, false);
+                const engine::Json was = engine::JsonDepthWithin(*old)
+                                             ? engine::Json::parse(*old, nullptr, false)
+                                             : engine::Json(engine::Json::value_t::discarded);
                 if (!was.is_discarded() && was == json) continue;
             }
             SavePrefs::SetString(storeKey, json.dump(), true);
@@ -351,6 +377,12 @@ public:
     }
 
     int Repair() {
+        // A mistyped folder is not created just to find nothing in it.
+        std::error_code ec;
+        if (!fs::is_directory(Folder(), ec)) {
+            out_ << "nothing to repair: there is no store in " << Folder().string() << "\n";
+            return ExitProblem;
+        }
         auto lock = Lock();
         const fs::path file = PreferenceFile();
         const auto main = PreferenceStore::Inspect(file, check_);
@@ -391,7 +423,7 @@ public:
         }
 
         // The salvage source is read before opening the store moves the damaged file aside.
-        const auto rawMain = PreferenceStore::Inspect(file);
+        auto rawMain = PreferenceStore::Salvage(file);
         PreferenceStore store(file, check_);
         if (store.KeptAside())
             out_ << "kept the damaged file aside as " << store.KeptAside()->string() << "\n";
@@ -404,19 +436,19 @@ public:
         for (const auto& copy : KeptCopies()) {
             auto i = PreferenceStore::Inspect(copy, check_);
             if (i.status != PreferenceStore::FileStatus::Ok) continue;
-            Replace(store, i.values);
-            if (!store.Save()) throw ToolError{ExitProblem, "could not write " + file.string()};
+            store.ReplaceAll(i.values);
+            if (store.Dirty()) throw ToolError{ExitProblem, "could not write " + file.string()};
             out_ << "restored the kept copy " << copy.string() << "\n";
             return ExitOk;
         }
-        // Nothing whole is left: keep what still reads.
-        PreferenceStore::ValueMap values =
-            rawMain.status == PreferenceStore::FileStatus::Ok ? rawMain.values
-                                                              : PreferenceStore::ValueMap{};
-        const auto dropped = Salvage(values);
-        Replace(store, values);
-        if (!store.Save()) throw ToolError{ExitProblem, "could not write " + file.string()};
+        // Nothing whole is left: keep what still reads, and nothing else of the damaged file.
+        PreferenceStore::ValueMap values = std::move(rawMain.values);
+        auto dropped = std::move(rawMain.dropped);
+        for (auto& d : Salvage(values)) dropped.push_back(std::move(d));
+        store.ReplaceAll(std::move(values));
+        if (store.Dirty()) throw ToolError{ExitProblem, "could not write " + file.string()};
         for (const auto& d : dropped) out_ << "dropped: " << d << "\n";
+        values = store.Values();
         out_ << "rebuilt " << file.string() << " from what still reads ("
              << (values.count(prefs_.StorageKey) ? "the profile records that read"
                                                  : "no profile: the game starts a new one")
@@ -475,17 +507,6 @@ private:
             return fs::last_write_time(a, e1) > fs::last_write_time(b, e2);
         });
         return out;
-    }
-
-    static void Replace(PreferenceStore& store, const PreferenceStore::ValueMap& values) {
-        for (const auto& [key, value] : values) {
-            if (const auto* s = std::get_if<std::string>(&value))
-                store.SetString(key, *s);
-            else if (const auto* i = std::get_if<int32_t>(&value))
-                store.SetInt(key, *i);
-            else
-                store.SetFloat(key, std::get<float>(value));
-        }
     }
 
     // Drops what does not read from a damaged file's values; what was dropped.
@@ -676,7 +697,17 @@ std::optional<std::string> CommandWord(int argc, const char* const* argv) {
 }
 
 int UsageError(std::ostream& err, const std::string& line) {
-    err << "stickfire-save: " << line << "\n" << Usage;
+    // Whatever was typed stays on the one line: control characters show as escapes.
+    std::string shown;
+    for (unsigned char c : line) {
+        if (c == '\n')
+            shown += "\\n";
+        else if (c < 0x20 || c == 0x7f)
+            shown += '?';
+        else
+            shown += static_cast<char>(c);
+    }
+    err << "stickfire-save: " << shown << "\n" << Usage;
     return ExitUsage;
 }
 
@@ -723,8 +754,22 @@ int RunSaveTool(int argc, const char* const* argv, std::istream& in, std::ostrea
     } catch (const CLI::CallForAllHelp& e) {
         return app.exit(e, out, err);
     } catch (const CLI::ParseError& e) {
-        if (app.get_subcommands().empty() && !CommandWord(argc, argv))
+        if (app.get_subcommands().empty() && !CommandWord(argc, argv)) {
+            // A bad option before any command is named as such, not taken for a missing command.
+            for (int i = 1; i < argc; ++i) {
+                const std::string a = argv[i];
+                if (a == "--data-dir" || a == "--content-dir") {
+                    if (i + 1 == argc) return UsageError(err, a + " needs a folder");
+                    ++i;
+                } else if (a.rfind("--data-dir=", 0) == 0 || a.rfind("--content-dir=", 0) == 0) {
+                    continue;
+                } else if (!a.empty() && a[0] == '-' && a != "--") {
+                    return UsageError(err, "unknown option \"" + a + "\"");
+                }
+            }
             return UsageError(err, "no command given");
+        }
+        if (app.get_subcommands().empty()) return UsageError(err, "no command given");
         return UsageError(err, e.what());
     }
 

@@ -368,8 +368,11 @@ TEST_F(TalentTest, CatalogueFaultsAreNamed) {
     auto bad = Talent("Bad", {{"$type", "ParamTalent"}, {"MaxStack", 0}});
     auto fake = Talent("GloryTalent", {{"$type", "ParamTalent"}});
     auto misnamed = Talent("Glorious", {{"$type", "GloryTalent"}});
+    auto endless = Talent("Endless", {{"$type", "ParamTalent"},
+                                      {"MaxStack", 10},
+                                      {"otherLevels", {{{"Type", 2}, {"Value", 3e38}}}}});
     Talents c;
-    c.Items = {bad, bad, fake, misnamed, nullptr};
+    c.Items = {bad, bad, fake, misnamed, nullptr, endless};
     c.prices = {{M::Soft, -1}, {M(40), 5}};
     c.deltaInfinityPrice = -3;
     std::string all;
@@ -378,7 +381,8 @@ TEST_F(TalentTest, CatalogueFaultsAreNamed) {
          {"Items[0] (Bad): MaxStack",
           "Items[1] (Bad): the talent \"Bad\" is listed twice", "Items[2] (GloryTalent): \"GloryTalent\" must be of kind",
           "Items[3] (Glorious): a GloryTalent must be named", "Items[4]: no talent", "prices[0]",
-          "prices[1]", "deltaInfinityPrice"})
+          "prices[1]", "deltaInfinityPrice",
+          "Items[5] (Endless): the bonus of Type 2 at MaxStack 10 is beyond the float range"})
         EXPECT_NE(all.find(part), std::string::npos) << part << "\n" << all;
     c.prices.clear();
     all.clear();

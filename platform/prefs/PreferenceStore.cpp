@@ -17,6 +17,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/prefs/DurableFile.h"
+#include "platform/prefs/JsonDepth.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -117,9 +118,54 @@ std::optional<std::string> ReadText(const fs::path& path, ReadStatus& status, st
     return text;
 }
 
+// One entry {"t": kind, "v": value}; none, with why, when it does not read.
+std::optional<PreferenceStore::Value> ReadEntry(const Json& entry, const char*& why) {
+    auto bad = [&why](const char* what) -> std::optional<PreferenceStore::Value> {
+        why = what;
+        return std::nullopt;
+    };
+    if (!entry.is_object()) return bad("not an object");
+    const auto t = entry.find("t");
+    const auto v = entry.find("v");
+    if (t == entry.end() || !t->is_string()) return bad("no kind \"t\"");
+    if (v == entry.end()) return bad("no value \"v\"");
+    const std::string& kind = t->get_ref<const std::string&>();
+    if (kind == "s") {
+        if (!v->is_string()) return bad("kind s needs a string");
+        return v->get<std::string>();
+    }
+    if (kind == "i") {
+        if (!v->is_number_integer()) return bad("kind i needs an integer");
+        if (v->is_number_unsigned()
+                ? v->get<uint64_t>() > uint64_t{INT32_MAX}
+                : (v->get<int64_t>() < INT32_MIN || v->get<int64_t>() > INT32_MAX))
+            return bad("integer out of the 32-bit range");
+        return static_cast<int32_t>(v->get<int64_t>());
+    }
+    if (kind == "f") {
+        if (v->is_number()) {
+            const double d = v->get<double>();
+            // Converting a double beyond the float range is undefined, so refuse it.
+            if (!(std::fabs(d) <= FLT_MAX)) return bad("number out of the float range");
+            return static_cast<float>(d);
+        }
+        if (v->is_string() && *v == "NaN") return std::numeric_limits<float>::quiet_NaN();
+        if (v->is_string() && *v == "Infinity") return std::numeric_limits<float>::infinity();
+        if (v->is_string() && *v == "-Infinity") return -std::numeric_limits<float>::infinity();
+        return bad("kind f needs a number");
+    }
+    return bad("unknown kind");
+}
+
 // Checks the whole file before taking anything from it: one bad entry makes the file damaged.
+// With skipped given, an entry that does not read is named there and left out rather than
+// failing the whole file (salvage).
 bool Parse(const std::string& text, std::map<std::string, PreferenceStore::Value>& values,
-           std::string& reason) {
+           std::string& reason, std::vector<std::string>* skipped = nullptr) {
+    if (!JsonDepthWithin(text)) {
+        reason = "nested deeper than " + std::to_string(MaxJsonDepth) + " levels";
+        return false;
+    }
     const Json root = Json::parse(text, nullptr, false);
     if (root.is_discarded()) {
         reason = text.empty() ? "empty" : "not valid JSON";
@@ -144,46 +190,16 @@ bool Parse(const std::string& text, std::map<std::string, PreferenceStore::Value
         return false;
     }
     for (const auto& [key, entry] : entries->items()) {
-        auto bad = [&, &key = key](const char* what) {
-            reason = "value " + Quote(key) + ": " + what;
-            return false;
-        };
-        if (!entry.is_object()) return bad("not an object");
-        const auto t = entry.find("t");
-        const auto v = entry.find("v");
-        if (t == entry.end() || !t->is_string()) return bad("no kind \"t\"");
-        if (v == entry.end()) return bad("no value \"v\"");
-        const std::string& kind = t->get_ref<const std::string&>();
-        if (kind == "s") {
-            if (!v->is_string()) return bad("kind s needs a string");
-            values[key] = v->get<std::string>();
-        } else if (kind == "i") {
-            if (!v->is_number_integer()) return bad("kind i needs an integer");
-            if (v->is_number_unsigned()
-                    ? v->get<uint64_t>() > uint64_t{INT32_MAX}
-                    : (v->get<int64_t>() < INT32_MIN || v->get<int64_t>() > INT32_MAX))
-                return bad("integer out of the 32-bit range");
-            values[key] = static_cast<int32_t>(v->get<int64_t>());
-        } else if (kind == "f") {
-            float f = 0;
-            if (v->is_number()) {
-                const double d = v->get<double>();
-                // Converting a double beyond the float range is undefined, so refuse it.
-                if (!(std::fabs(d) <= FLT_MAX)) return bad("number out of the float range");
-                f = static_cast<float>(d);
-            } else if (v->is_string() && *v == "NaN") {
-                f = std::numeric_limits<float>::quiet_NaN();
-            } else if (v->is_string() && *v == "Infinity") {
-                f = std::numeric_limits<float>::infinity();
-            } else if (v->is_string() && *v == "-Infinity") {
-                f = -std::numeric_limits<float>::infinity();
-            } else {
-                return bad("kind f needs a number");
-            }
-            values[key] = f;
-        } else {
-            return bad("unknown kind");
+        const char* why = nullptr;
+        auto value = ReadEntry(entry, why);
+        if (value) {
+            values[key] = std::move(*value);
+            continue;
         }
+        reason = "value " + Quote(key) + ": " + why;
+        if (!skipped) return false;
+        skipped->push_back(reason);
+        reason.clear();
     }
     return true;
 }
@@ -349,6 +365,29 @@ PreferenceStore::Inspection PreferenceStore::Inspect(const fs::path& file, const
     out.reason = std::move(r.reason);
     out.values = std::move(r.values);
     return out;
+}
+
+PreferenceStore::Salvaged PreferenceStore::Salvage(const fs::path& file) {
+    Salvaged out;
+    ReadStatus status;
+    auto text = ReadText(file, status, out.reason);
+    if (!text) return out;
+    try {
+        if (!Parse(*text, out.values, out.reason, &out.dropped)) out.values.clear();
+    } catch (const std::exception& e) {
+        out.values.clear();
+        out.reason = e.what();
+    }
+    return out;
+}
+
+void PreferenceStore::ReplaceAll(ValueMap values) {
+    for (const auto& [key, value] : values) {
+        RequireUtf8(key, "key");
+        if (const auto* s = std::get_if<std::string>(&value)) RequireUtf8(*s, "value");
+    }
+    values_ = std::move(values);
+    Write();
 }
 
 void PreferenceStore::Load() {

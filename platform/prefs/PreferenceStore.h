@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
@@ -67,6 +68,17 @@ public:
         ValueMap values;     // when Ok
     };
     static Inspection Inspect(const std::filesystem::path& file, const Check& check = {});
+    // What a damaged file still holds: each value that reads, and a line for each that does
+    // not. Empty, with the reason, when the file is no store at all (not JSON, no "values").
+    struct Salvaged {
+        ValueMap values;
+        std::vector<std::string> dropped;
+        std::string reason;
+    };
+    static Salvaged Salvage(const std::filesystem::path& file);
+    // Replaces every value and writes the file, once, even when nothing changed (a restore
+    // must not pass through half states that the next write would turn into the backup).
+    void ReplaceAll(ValueMap values);
 
     const std::map<std::string, Value>& Values() const { return values_; }
     const std::filesystem::path& File() const { return file_; }

@@ -242,6 +242,27 @@ TEST_F(MaskTest, ClosesAndOpensForBothOrdersOfTheSizes) {
     }
 }
 
+TEST_F(MaskTest, SizesAtTheEndsOfTheFloatRangeStillCloseAndOpen) {
+    for (const float big : {3e38f, -3e38f}) {
+        auto& go = engine::GameObject::Create("Mask");
+        auto& mask = go.AddComponent<Tollvane::ShowFromMask>();
+        mask.showSize = big;
+        mask.hideSize = -big;
+        mask.showTime = 0.5f;
+        mask.showCurve.keys = {{0, 0}, {1, 1}};
+        int closed = 0, opened = 0;
+        mask.Show([&] { ++closed; });
+        Seconds(0.6);
+        EXPECT_EQ(closed, 1) << big;
+        EXPECT_TRUE(std::isfinite(mask.MaskSize())) << big;
+        mask.Hide([&] { ++opened; });
+        Seconds(0.6);
+        EXPECT_EQ(opened, 1) << big;
+        EXPECT_FLOAT_EQ(mask.MaskSize(), -big);
+        engine::DestroyImmediate(go);
+    }
+}
+
 TEST_F(MaskTest, EqualSizesEndAtOnceInsteadOfDividingByZero) {
     auto& mask = engine::GameObject::Create("Mask").AddComponent<Tollvane::ShowFromMask>();
     mask.showSize = mask.hideSize = 1;

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/core/Resources.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/services/RecordingSystemLanguage.h"
@@ -13,6 +18,7 @@
 #include "presentation/CaseType.h"
 #include "presentation/LocalizeText.h"
 #include "presentation/LocalizeTextMesh.h"
+#include "presentation/PresentationContentCheck.h"
 #include "presentation/PresentationTypes.h"
 #include "services/Localizator.h"
 
@@ -117,6 +123,33 @@ TEST_F(LocalizeTextTest, StartScreenSpeaksTheDeviceLanguage) {
     for (auto* label : labels)
         EXPECT_EQ(label->Text->text,
                   ApplyCase(Localizator::s(label->Id, engine::SystemLanguage::English), label->letters));
+}
+
+}  // namespace
+
+namespace {
+
+// The content walkers read every template; one nested far past any real template must not
+// exhaust the stack, and the others are still read.
+TEST(ContentWalkTest, ATemplateNestedPastAnyRealOneIsWalkedSafely) {
+    const auto previous = engine::Resources::Root();
+    const auto root = std::filesystem::temp_directory_path() /
+                      ("sf_walk_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    std::filesystem::create_directories(root / "templates");
+    std::ofstream(root / "templates" / "Deep.json")
+        << R"({"name":"x","components":)" << std::string(200000, '[') << std::string(200000, ']')
+        << "}";
+    std::ofstream(root / "templates" / "Label.json")
+        << R"({"name":"y","components":[{"type":"LocalizeText","fields":{"Id":"hello"}},)"
+        << R"({"type":"ShowFromMask","fields":{"showSize":1,"hideSize":1}}]})";
+    engine::Resources::SetRoot(root);
+    const auto keys = Tollvane::Localizator::UsedKeys();
+    const auto faults = Tollvane::CheckPresentationContent();
+    engine::Resources::SetRoot(previous);
+    std::filesystem::remove_all(root);
+    EXPECT_NE(std::find(keys.begin(), keys.end(), "hello"), keys.end());
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_NE(faults[0].find("showSize equals hideSize"), std::string::npos) << faults[0];
 }
 
 }  // namespace

@@ -234,6 +234,8 @@ TEST_F(MapProgressTest, CatalogueFaultsAreNamed) {
         {{{"a", "Game", 5, "a", {}}}, {"names the map itself", "first map"}},
         {{{"a", "Game", 5, "", {{"r", 9, {}}, {"r", 2, {{WalletInfo::MoneyType(9), 1}}}}}},
          {"Rewards[0]: Level", "Rewards[1]: ID \"r\" is used twice", "Money[0]"}},
+        {{{"a", "Game", 5, "", {}}, {"b", "Game", 5, "c", {}}, {"c", "Game", 5, "b", {}}},
+         {"MapInfos[1] (b): its RequirementMap chain loops", "MapInfos[2] (c)"}},
     };
     for (const auto& c : cases) {
         Maps maps;

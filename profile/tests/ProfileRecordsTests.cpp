@@ -10,6 +10,7 @@
 #include "profile/EnergyCounter.h"
 #include "profile/KeysInfo.h"
 #include "profile/MainInfo.h"
+#include "profile/MapProgress.h"
 #include "profile/SavePrefs.h"
 #include "profile/StatisticsInfo.h"
 #include "profile/User.h"
@@ -177,6 +178,11 @@ TEST_F(ProfileTest, OneDamagedRecordKeepsItsDefaultsAndTheOthersLoad) {
     SavePrefs::SetString("usersave_stats", "{not json", true);
     SavePrefs::SetString(SavePrefs::StoreKey("usersave_wallet", true), "plain, not encrypted",
                          false);
+    // Nested far past any record: refused before the reader recurses into it.
+    SavePrefs::SetString("usersave_maps",
+                         R"({"names":)" + std::string(100000, '[') + std::string(100000, ']') +
+                             R"(,"progress":null,"currentMap":"x"})",
+                         true);
     SavePrefs::Save();
     Close();
 
@@ -186,9 +192,12 @@ TEST_F(ProfileTest, OneDamagedRecordKeepsItsDefaultsAndTheOthersLoad) {
     EXPECT_EQ(again.UserInfo.Statistics->values, std::vector<int>(8, 0));
     EXPECT_EQ(again.UserInfo.Wallet->Get(M::Soft), 0);
     EXPECT_EQ(again.UserInfo.Wallet->Get(M::Hard), 50);
+    EXPECT_EQ(again.UserInfo.Maps->names, std::nullopt);
     auto kept = KeptAside();
-    ASSERT_EQ(kept.size(), 2u);
-    std::ifstream in(kept[0].string().find("stats") != std::string::npos ? kept[0] : kept[1]);
+    ASSERT_EQ(kept.size(), 3u);
+    std::ifstream in(*std::find_if(kept.begin(), kept.end(), [](const auto& p) {
+        return p.string().find("stats") != std::string::npos;
+    }));
     std::string text((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(text, "{not json");
     EXPECT_TRUE(log->Contains(LogLevel::Warning, "kept aside"));
@@ -215,6 +224,19 @@ TEST_F(ProfileTest, PricesAreCheckedAndPaidAgainstTheWallet) {
         EXPECT_EQ(w.Get(c.price.Type), c.after);
     }
     EXPECT_EQ((-WalletInfo::Price(M::Energy, 5)), WalletInfo::Price(M::Energy, -5));
+
+    // A save may hold any int; earning or counting past the range stops at its ends.
+    WalletInfo full;
+    full.Set(M::Soft, INT32_MAX);
+    full.Add(M::Soft, 1000);
+    EXPECT_EQ(full.Get(M::Soft), INT32_MAX);
+    full.Set(M::Hard, INT32_MIN + 1);
+    full.Add({M::Hard, -5});
+    EXPECT_EQ(full.Get(M::Hard), INT32_MIN);
+    StatisticsInfo stats;
+    stats.Add(P::Session, INT32_MAX);
+    stats.Add(P::Session, 1);
+    EXPECT_EQ(stats.Get(P::Session), INT32_MAX);
 }
 
 TEST_F(ProfileTest, MarketRegisterCountsAndAges) {

@@ -79,6 +79,18 @@ TEST_F(LocalizatorTest, LooksUpByDeviceAndForcedLanguage) {
               (std::vector<std::string>{"Выход", "x"}));
     EXPECT_EQ(Localizator::GetAllLanguagesNames().size(), 43u);
     EXPECT_EQ(Localizator::GetAllLanguagesNames()[31], "SerboCroatian");
+
+    // A forced value that names no language leaves the device's.
+    prefs->SetInt(Localizator::ForceLangKey, 10);
+    EXPECT_EQ(Localizator::localized("exit"), "Exit");
+    for (int bad : {-1, 43, 2147483647}) {
+        prefs->SetInt(Localizator::ForceLangKey, bad);
+        EXPECT_EQ(Localizator::localized("exit"), "Выход") << bad;
+    }
+    prefs->SetFloat(Localizator::ForceLangKey, 10);
+    EXPECT_EQ(Localizator::localized("exit"), "Выход");
+    prefs->SetString(Localizator::ForceLangKey, "English");
+    EXPECT_EQ(Localizator::localized("exit"), "Выход");
 }
 
 TEST_F(LocalizatorTest, HeaderCellsNameTheColumns) {
@@ -161,6 +173,19 @@ TEST_F(LocalizatorTest, CheckNamesShortRowsAndUntranslatedKeys) {
     EXPECT_EQ(faults[1],
               "translations.txt line 5: key \"stage\" is used but has no Russian text (column 3)");
     EXPECT_EQ(faults[2], "translations.txt: key \"levelUp\" is used but has no row");
+
+    // Bytes that are no text are named, and a fault line shows them escaped, on one line.
+    const auto odd = Localizator::CheckTableText(
+        "Key\tEnglish\tRussian\n"
+        "bad\tA\xff\tБ\n"
+        "long\tA\xc0\x80\tБ\n"
+        "\x1b[2J\xfe\n",
+        {});
+    ASSERT_EQ(odd.size(), 3u);
+    EXPECT_EQ(odd[0], "translations.txt line 2: key \"bad\" column 2 is not valid UTF-8");
+    EXPECT_EQ(odd[1], "translations.txt line 3: key \"long\" column 2 is not valid UTF-8");
+    EXPECT_EQ(odd[2],
+              "translations.txt line 4: key \"\\x1b[2J\\xfe\" has no text (no tab after it)");
 }
 
 TEST(LocalizatorContentTest, ShippedTableHasEveryUsedKeyInBothLanguages) {

@@ -329,6 +329,23 @@ TEST_F(SaveToolTest, ExportThenImportLeavesTheStoreByteIdentical) {
     EXPECT_EQ(Run({"get", "usersave_wallet", "--crypto"}).out, "{\"values\":[4000,50,0,20,0,0]}\n");
     EXPECT_EQ(Read(dir / "prefs.json.bak"), before.at("prefs.json"));
     EXPECT_EQ(Run({"verify"}).code, 0);
+
+    // A folder as the target is named as such, and nothing is left beside it.
+    fs::create_directories(dir / "out");
+    const Result toFolder = Run({"export", (dir / "out").string()});
+    EXPECT_EQ(toFolder.code, 1);
+    EXPECT_NE(toFolder.err.find("it is a folder"), std::string::npos) << toFolder.err;
+    EXPECT_TRUE(fs::is_empty(dir / "out"));
+    EXPECT_FALSE(fs::exists(dir / ("out.tmp-" + std::to_string(::getpid()))));
+
+    // Nor is the save's own file (or its backup) ever written over by an export.
+    const auto kept = Snapshot();
+    for (const char* name : {"prefs.json", "prefs.json.bak"}) {
+        const Result over = Run({"export", (dir / "out" / ".." / name).string()});
+        EXPECT_EQ(over.code, 1) << name;
+        EXPECT_NE(over.err.find("the save's own file"), std::string::npos) << over.err;
+    }
+    EXPECT_EQ(Snapshot(), kept);
 }
 
 // A document is refused whole when any record would not load; the store stays as it was.
@@ -346,6 +363,9 @@ TEST_F(SaveToolTest, ImportChecksEveryRecordBeforeWritingAnything) {
         {R"({"records":{}})", "not a profile export"},
         {R"({"stickfire-profile":1,"records":[]})", "no \"records\" object"},
         {"{cut", "not a JSON object"},
+        {R"({"stickfire-profile":1,"records":{"main":{"Name":"x","junk":)" +
+             std::string(100000, '[') + std::string(100000, ']') + "}}}",
+         "nested deeper than"},
     };
     for (const auto& [text, message] : cases) {
         SCOPED_TRACE(text);
@@ -414,6 +434,34 @@ TEST_F(SaveToolTest, RepairKeepsTheDamageAsideAndSaysWhatItDid) {
     r = Run({"repair"});
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.out.find("not mended: record \"stats\""), std::string::npos) << r.out;
+
+    WriteProfileSave();
+    // One value of the file that does not read costs that value, not the profile.
+    {
+        auto text = Read(dir / "prefs.json");
+        text.insert(text.find('{', text.find("\"values\"")) + 1, R"("odd":{"t":"i","v":99999999999},)");
+        std::ofstream(dir / "prefs.json", std::ios::trunc) << text;
+        for (const auto& [name, kept] : Snapshot())
+            if (name != "prefs.json") fs::remove(dir / name);
+    }
+    r = Run({"repair"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("dropped: value \"odd\""), std::string::npos) << r.out;
+    EXPECT_EQ(Run({"verify"}).code, 0);
+    EXPECT_EQ(Run({"get", "usersave_main", "--crypto"}).code, 0);
+
+    // A store string that does not read at all goes, rather than staying behind the claim.
+    for (const auto& [name, kept] : Snapshot())
+        if (name != "prefs.json") fs::remove(dir / name);
+    CutStore();
+    fs::remove(dir / "prefs.json.bak");
+    r = Run({"repair"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("dropped: the whole save"), std::string::npos) << r.out;
+    EXPECT_EQ(PreferenceStore::Inspect(dir / "prefs.json", SavePrefs::StoreCheck()).status,
+              PreferenceStore::FileStatus::Ok);
+    EXPECT_FALSE(PreferenceStore(dir / "prefs.json").HasKey("SavePrefsData"));
+
 }
 
 TEST_F(SaveToolTest, WritingCommandsRefuseWhileTheGameHoldsTheFolder) {
@@ -447,6 +495,10 @@ TEST_F(SaveToolTest, UsageErrorsPrintOneLineAndTheUsageAndExitTwo) {
         {{"get", "k", "--nope"}, "--nope"},
         {{"--bogus", "keys"}, "--bogus"},
         {{"export", "a", "b"}, "b"},
+        {{"--bogus"}, "unknown option \"--bogus\""},
+        {{"--", "keys"}, "no command given"},
+        {{"--content-dir"}, "--content-dir"},
+        {{"a\nb\x1b[2J"}, "unknown command \"a\\nb?[2J\""},
     };
     for (const auto& [args, message] : cases) {
         SCOPED_TRACE(message);
@@ -456,7 +508,7 @@ TEST_F(SaveToolTest, UsageErrorsPrintOneLineAndTheUsageAndExitTwo) {
         const std::string first = r.err.substr(0, r.err.find('\n'));
         EXPECT_EQ(first.rfind("stickfire-save: ", 0), 0u) << r.err;
         EXPECT_NE(first.find(message), std::string::npos) << r.err;
-        EXPECT_NE(r.err.find("\nusage: stickfire-save"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.compare(first.size(), 22, "\nusage: stickfire-save"), 0) << r.err;
         EXPECT_EQ(r.err.find("A subcommand is required"), std::string::npos) << r.err;
     }
     EXPECT_FALSE(fs::exists(dir / PreferenceFileName));

@@ -305,6 +305,9 @@ TEST_F(PreferenceStoreTest, ADamagedFileIsKeptAsideAndTheBackupUsed) {
         R"({"version":1,"values":{"a":{"t":"s","v":null}}})",
         "{\"version\":1,\"values\":{\"a\":{\"t\":\"s\",\"v\":\"\xc3\x28\"}}}",
         std::string(200000, '[') + std::string(200000, ']'),
+        // Deep nesting under a member the store ignores: the reader must not recurse on it.
+        R"({"version":1,"zzz":)" + std::string(100000, '[') + std::string(100000, ']') +
+            R"(,"values":{"a":{"t":"i","v":5}}})",
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE("case " + std::to_string(i));
