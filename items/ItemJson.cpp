@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "platform/core/Resources.h"
+
 namespace Data::Items {
 
 engine::Json ItemJson::Number(float value) {
@@ -23,8 +25,8 @@ engine::Json ItemJson::Number(float value) {
 
 engine::Json ItemJson::Parse(const std::string& text, const char* what) {
     try {
-        return engine::Json::parse(text);
-    } catch (const engine::JsonError& e) {
+        return engine::Resources::ParseJson(text, "JSON");
+    } catch (const engine::ContentError& e) {
         throw StoredFormError(std::string(what) + ": not valid JSON (" + e.what() + ")");
     }
 }
