@@ -90,6 +90,9 @@ try "template nested too deep" \
     'content file "templates/Traps/Trap.json": nested deeper than 100 levels'
 try "number beyond a float" "edit templates/Bullets/Bullet.json 's/\"bulletSize\": 0.05/\"bulletSize\": 1e300/'" \
     'templates/Bullets/Bullet.json: object "Bullet", field "BulletBase.bulletSize": number 1e+300 is too large'
+try "fire path piece without a trigger" \
+    "edit templates/Zones/FirePath.json 's#\"Effects/FirePathPiece\"#\"Effects/BulletHit\"#'" \
+    'templates/Zones/FirePath.json: object "FirePath", field "FirePathZone.effectWithCollider": template "Effects/BulletHit" has no EffectTrigger on its root'
 try "three faults" "$wrong_type && $misplaced && $reward" \
     "$wrong_type_line" "$misplaced_line" "$reward_line"
 exit $failed
