@@ -93,6 +93,11 @@ try "number beyond a float" "edit templates/Bullets/Bullet.json 's/\"bulletSize\
 try "fire path piece without a trigger" \
     "edit templates/Zones/FirePath.json 's#\"Effects/FirePathPiece\"#\"Effects/BulletHit\"#'" \
     'templates/Zones/FirePath.json: object "FirePath", field "FirePathZone.effectWithCollider": template "Effects/BulletHit" has no EffectTrigger on its root'
+try "bullets that fly backwards, hang or vanish" \
+    "edit $railgun '/\"BulletSpeed\"/,/}/s/\"MinValue\": 40/\"MinValue\": -40/;/\"Range\"/,/}/s/\"MaxValue\": 20/\"MaxValue\": 0/;s/\"Penetrating\": 2/\"Penetrating\": -1/'" \
+    'Data/Items/Presets/Railgun.json: entry "Railgun": field "BulletSpeed": MinValue and MaxValue must be above 0' \
+    'Data/Items/Presets/Railgun.json: entry "Railgun": field "Range": MinValue and MaxValue must be above 0' \
+    'Data/Items/Presets/Railgun.json: entry "Railgun": field "Penetrating": must be 0 or more'
 try "three faults" "$wrong_type && $misplaced && $reward" \
     "$wrong_type_line" "$misplaced_line" "$reward_line"
 exit $failed
