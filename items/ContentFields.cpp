@@ -188,8 +188,10 @@ int32_t ContentFields::Enum(const char* field, const std::vector<const char*>& n
 engine::Vector3 ContentFields::Vector(const char* field, engine::Vector3 fallback) const {
     const engine::Json* v = Get(field, false);
     if (!v) return fallback;
-    if (!v->is_array() || v->size() != 3 || !(*v)[0].is_number() || !(*v)[1].is_number() ||
-        !(*v)[2].is_number()) {
+    auto fits = [](const engine::Json& n) {
+        return n.is_number() && std::abs(n.get<double>()) <= std::numeric_limits<float>::max();
+    };
+    if (!v->is_array() || v->size() != 3 || !fits((*v)[0]) || !fits((*v)[1]) || !fits((*v)[2])) {
         Report(field, "expected [x, y, z]");
         return fallback;
     }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "platform/core/Resources.h"
 #include "platform/prefs/JsonDepth.h"
 
 namespace Data::Items {
@@ -27,8 +28,8 @@ engine::Json ItemJson::Parse(const std::string& text, const char* what) {
     if (!engine::JsonDepthWithin(text))
         throw StoredFormError(std::string(what) + ": nested too deep");
     try {
-        return engine::Json::parse(text);
-    } catch (const engine::JsonError& e) {
+        return engine::Resources::ParseJson(text, "JSON");
+    } catch (const engine::ContentError& e) {
         throw StoredFormError(std::string(what) + ": not valid JSON (" + e.what() + ")");
     }
 }

@@ -157,6 +157,27 @@ void WeaponPreset::ReadFields(const ContentFields& f) {
     atLeastOne("BurstVolume", BurstVolume);
     if (Cooldown.MinValue <= 0 || Cooldown.MaxValue <= 0)
         f.Report("Cooldown", "MinValue and MaxValue must be above 0");
+    // A bullet without speed hangs in the air, a negative one flies back over the shooter, and
+    // one without range vanishes at the muzzle.
+    auto above = [&](const char* field, const ItemCreator::RollValueFloat& r) {
+        if (r.MinValue <= 0 || r.MaxValue <= 0)
+            f.Report(field, "MinValue and MaxValue must be above 0");
+    };
+    above("BulletSpeed", BulletSpeed);
+    above("Range", Range);
+    auto atLeastZero = [&](const char* field, const ItemCreator::RollValueFloat& r) {
+        if (r.MinValue < 0 || r.MaxValue < 0)
+            f.Report(field, "MinValue and MaxValue must be 0 or more");
+    };
+    atLeastZero("BulletsSector", BulletsSector);
+    atLeastZero("PushForce", PushForce);
+    atLeastZero("BurstScatter", BurstScatter);
+    atLeastZero("BurstInterval", BurstInterval);
+    if (CriticalChance.MinValue < 0 || CriticalChance.MaxValue < 0 || CriticalChance.MinValue > 1 ||
+        CriticalChance.MaxValue > 1)
+        f.Report("CriticalChance", "MinValue and MaxValue must be from 0 to 1");
+    if (Penetrating < 0) f.Report("Penetrating", "must be 0 or more");
+    if (Ricochets < 0) f.Report("Ricochets", "must be 0 or more");
 }
 
 }  // namespace Data::Items

@@ -193,7 +193,8 @@ void BulletBase::Hide() {
     OnHide.RemoveAllListeners();
     OnHit.RemoveAllListeners();
     const BulletTrail* t = trail.Get();
-    trailHideTimer = t ? 2 * t->Time() : 2.0f;
+    // Never below 0: a negative trail time would keep the copy taken from the pool for good.
+    trailHideTimer = std::max(0.0f, t ? 2 * t->Time() : 2.0f);
 }
 
 void BulletBase::InstantHide() {

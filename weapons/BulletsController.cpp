@@ -85,28 +85,48 @@ void BulletsController::Preload(const std::map<engine::TemplateRef, int>& counts
 }
 
 std::vector<std::string> BulletsController::Preload(const std::string& poolPath) {
-    const std::string file = poolPath + ".json";
-    try {
-        return Preload(engine::Resources::LoadJson(poolPath), file);
-    } catch (const std::exception& e) {
-        engine::Log::Error(std::string("bullet pool: ") + e.what());
-        return {e.what()};
-    }
+    std::vector<std::string> faults = CheckPool(poolPath);
+    for (const auto& f : faults) engine::Log::Error("bullet pool " + f);
+    if (faults.empty()) Preload(engine::Resources::LoadJson(poolPath), poolPath + ".json");
+    return faults;
 }
 
 std::vector<std::string> BulletsController::Preload(const engine::Json& pool,
                                                     const std::string& file) {
     std::vector<std::string> faults;
-    auto fault = [&](const std::string& text) {
-        faults.push_back(file + ": " + text);
-        engine::Log::Error("bullet pool " + faults.back());
-    };
+    std::map<engine::TemplateRef, int> wanted = ReadPool(pool, file, faults);
+    for (const auto& f : faults) engine::Log::Error("bullet pool " + f);
+    Preload(wanted);
+    return faults;
+}
+
+std::vector<std::string> BulletsController::CheckPool(const std::string& poolPath) {
+    try {
+        return CheckPool(engine::Resources::LoadJson(poolPath), poolPath + ".json");
+    } catch (const std::exception& e) {
+        return {e.what()};
+    }
+}
+
+std::vector<std::string> BulletsController::CheckPool(const engine::Json& pool,
+                                                      const std::string& file) {
+    std::vector<std::string> faults;
+    ReadPool(pool, file, faults);
+    return faults;
+}
+
+std::map<engine::TemplateRef, int> BulletsController::ReadPool(const engine::Json& pool,
+                                                               const std::string& file,
+                                                               std::vector<std::string>& faults) {
+    std::map<engine::TemplateRef, int> wanted;
+    auto fault = [&](const std::string& text) { faults.push_back(file + ": " + text); };
     const engine::Json* counts = pool.is_object() && pool.contains("counts") ? &pool["counts"] : nullptr;
     if (!counts || !counts->is_object()) {
         fault("field \"counts\" must be an object of template names and counts");
-        return faults;
+        return wanted;
     }
-    std::map<engine::TemplateRef, int> wanted;
+    for (const auto& [key, value] : pool.items())
+        if (key != "counts" && key != "note") fault("field \"" + key + "\": unknown field");
     for (const auto& [name, value] : counts->items()) {
         if (!value.is_number_integer() || value.get<long long>() < 0 ||
             value.get<long long>() > MaxPreload) {
@@ -114,15 +134,20 @@ std::vector<std::string> BulletsController::Preload(const engine::Json& pool,
                   std::to_string(MaxPreload));
             continue;
         }
-        engine::TemplateRef t = engine::Templates::TryGet(name);
+        engine::TemplateRef t;
+        try {
+            t = engine::Templates::TryGet(name);
+        } catch (const std::exception& e) {
+            fault("entry \"" + name + "\": " + e.what());
+            continue;
+        }
         if (!t || !t.HasPrototype() || !t.Prototype().GetComponent<BulletBase>()) {
             fault("entry \"" + name + "\": no bullet template of that name");
             continue;
         }
         wanted[t] = value.get<int>();
     }
-    Preload(wanted);
-    return faults;
+    return wanted;
 }
 
 void BulletsController::OnSceneChanged(const std::string&, const std::string&) {

@@ -30,6 +30,9 @@ public:
     // skipped and reported (logged and returned, naming the file, the entry and the fault).
     std::vector<std::string> Preload(const std::string& poolPath);
     std::vector<std::string> Preload(const engine::Json& pool, const std::string& file);
+    // The faults Preload would report, without making a copy (for the content check).
+    static std::vector<std::string> CheckPool(const std::string& poolPath);
+    static std::vector<std::string> CheckPool(const engine::Json& pool, const std::string& file);
     // More copies of one template than any battle flies is a mistake in the data.
     static constexpr int MaxPreload = 20000;
     // Every copy, for the frame step.
@@ -44,6 +47,10 @@ private:
     BulletBase* MakeCopy(const engine::TemplateRef& bulletTemplate,
                          std::vector<engine::Handle<BulletBase>>& list);
     void OnSceneChanged(const std::string& previous, const std::string& next);
+    // The counts a pool file asks for; each bad entry is left out and named in `faults`.
+    static std::map<engine::TemplateRef, int> ReadPool(const engine::Json& pool,
+                                                       const std::string& file,
+                                                       std::vector<std::string>& faults);
     std::vector<engine::Handle<BulletBase>> all;
     bool listening = false;
 };

@@ -1,5 +1,7 @@
 #include "weapons/DamageZone.h"
 
+#include <algorithm>
+
 #include "combat/IEffectsPool.h"
 
 namespace Game {
@@ -18,7 +20,8 @@ void DamageZone::Step(float deltaTime) {
     if (settled) tickTimer -= deltaTime;
     if (tickTimer < 0) {
         MakeDamage();
-        tickTimer = tickInterval;
+        // An interval of 0 or less would hit every frame: harder the faster the frame rate.
+        tickTimer = std::max(tickInterval, MinTickInterval);
     }
     if (!destroyed) Zone::Step(deltaTime);
 }

@@ -15,6 +15,8 @@ public:
     Damage tickDamage;
     float tickInterval = 0.5f;
     float tickTimer = 0;
+    // However the interval is authored, ticks never come closer than this.
+    static constexpr float MinTickInterval = 0.05f;
 
     using Zone::Init;
     void Init(engine::Vector3 position, Destroyable* zoneSender, float zoneTime,

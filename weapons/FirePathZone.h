@@ -18,7 +18,7 @@ public:
     static constexpr float MinPlaceInterval = 0.05f;
 
     // A pooled effect template with an EffectTrigger and a trigger volume.
-    engine::TemplateRef effectWithCollider;
+    engine::TemplateOf<EffectTrigger> effectWithCollider;
     float placeInterval = 0.5f;
     engine::Vector3 lastPlace{};
     // Each target and the pieces it stands in.

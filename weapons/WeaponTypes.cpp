@@ -32,6 +32,10 @@
 
 namespace Game {
 
+std::vector<std::string> CheckWeaponContent() {
+    return Bullets::BulletsController::CheckPool("Data/Weapons/BulletPool");
+}
+
 void RegisterWeaponTypes() {
     using engine::Registry;
     using namespace Game::Bullets;

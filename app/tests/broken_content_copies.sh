@@ -29,6 +29,15 @@ try() {
         echo "FAIL $name: said content ok"
         failed=1
     fi
+    # The game itself refuses to start on the same copy.
+    "$game" --headless --frames 5 --content-dir "$work" --data-dir "$work.data" \
+        > "$work.start" 2>&1
+    rc=$?
+    if [ "$rc" -ne 1 ] || ! grep -q 'the game does not start' "$work.start"; then
+        echo "FAIL $name: the game started (exit $rc)"
+        failed=1
+    fi
+    rm -rf "$work.data"
     echo "--- $name"
     cat "$work.err"
 }
@@ -36,6 +45,12 @@ try() {
 # Each edit checks that it changed something, so a change of the shipped files shows here.
 edit() {  # edit FILE SED-EXPRESSION
     cp "$1" "$1.orig" && sed -i "$2" "$1" && ! cmp -s "$1" "$1.orig" && rm "$1.orig"
+}
+
+# 100,000 levels of nesting.
+deep() {
+    head -c 100000 /dev/zero | tr '\0' '['
+    head -c 100000 /dev/zero | tr '\0' ']'
 }
 
 railgun=Data/Items/Presets/Railgun.json
@@ -66,6 +81,23 @@ try "missing skin model" "edit Data/Skins.json 's#\"skins/Ranger\"#\"skins/Rangr
 try "missing buff file" "rm Data/Items/Buffs/Burning.json" \
     'Data/Items/Bonuses/FireDot.json: entry "FireDot": field "buffPreset": no buff preset at "Data/Items/Buffs/Burning"'
 try "misplaced bonus" "$misplaced" "$misplaced_line"
+try "nested too deep" "deep > $railgun" \
+    'content file "Data/Items/Presets/Railgun": nested deeper than 100 levels'
+try "number beyond a double" "edit $railgun 's/\"Penetrating\": 2/\"Penetrating\": 1e400/'" \
+    "content file \"Data/Items/Presets/Railgun\": [json.exception.out_of_range.406] number overflow parsing '1e400'"
+try "template nested too deep" \
+    "deep > templates/Traps/Trap.json" \
+    'content file "templates/Traps/Trap.json": nested deeper than 100 levels'
+try "number beyond a float" "edit templates/Bullets/Bullet.json 's/\"bulletSize\": 0.05/\"bulletSize\": 1e300/'" \
+    'templates/Bullets/Bullet.json: object "Bullet", field "BulletBase.bulletSize": number 1e+300 is too large'
+try "fire path piece without a trigger" \
+    "edit templates/Zones/FirePath.json 's#\"Effects/FirePathPiece\"#\"Effects/BulletHit\"#'" \
+    'templates/Zones/FirePath.json: object "FirePath", field "FirePathZone.effectWithCollider": template "Effects/BulletHit" has no EffectTrigger on its root'
+try "bullets that fly backwards, hang or vanish" \
+    "edit $railgun '/\"BulletSpeed\"/,/}/s/\"MinValue\": 40/\"MinValue\": -40/;/\"Range\"/,/}/s/\"MaxValue\": 20/\"MaxValue\": 0/;s/\"Penetrating\": 2/\"Penetrating\": -1/'" \
+    'Data/Items/Presets/Railgun.json: entry "Railgun": field "BulletSpeed": MinValue and MaxValue must be above 0' \
+    'Data/Items/Presets/Railgun.json: entry "Railgun": field "Range": MinValue and MaxValue must be above 0' \
+    'Data/Items/Presets/Railgun.json: entry "Railgun": field "Penetrating": must be 0 or more'
 try "three faults" "$wrong_type && $misplaced && $reward" \
     "$wrong_type_line" "$misplaced_line" "$reward_line"
 exit $failed

@@ -183,6 +183,9 @@ TEST(StoredFormTest, DamagedTextsGiveAClearError) {
         {R"({"Type":0,"BonusesData":["[\"SharpDamage\",\"lots\"]"]})", "SharpDamage"},
         {R"({"Type":0,"BonusesData":["[\"FireDot\",\"{\\\"Time\\\":\\\"x\\\"}\"]"]})", "\"Time\""},
         {R"({"Type":0,"ItemPresetName":5})", "\"ItemPresetName\""},
+        // Copying or printing a value this deep would run out of stack.
+        {R"({"Type":0,"Extra":)" + std::string(100000, '[') + std::string(100000, ']') + "}",
+         "nested"},
     };
     for (const Case& c : cases) {
         std::string error;

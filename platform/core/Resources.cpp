@@ -79,11 +79,32 @@ std::string Resources::LoadText(const std::string& path) {
 }
 
 Json Resources::LoadJson(const std::string& path) {
-    std::string text = LoadText(path);
+    return ParseJson(LoadText(path), "content file \"" + path + "\"");
+}
+
+Json Resources::ParseJson(const std::string& text, const std::string& what) {
+    // Copying or printing a value recurses once per level.
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > MaxJsonDepth)
+                throw ContentError(what + ": nested deeper than " + std::to_string(MaxJsonDepth) +
+                                   " levels");
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
     try {
         return Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        throw ContentError("content file \"" + path + "\": " + e.what());
+    } catch (const JsonError& e) {
+        throw ContentError(what + ": " + e.what());
     }
 }
 

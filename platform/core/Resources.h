@@ -33,6 +33,10 @@ public:
     // Throws ContentError when the file is missing or (for JSON) does not parse.
     static std::string LoadText(const std::string& path);
     static Json LoadJson(const std::string& path);
+    // Parses text named `what` in messages; any fault (bad syntax, a number beyond a double,
+    // nesting deeper than MaxJsonDepth, which would exhaust the stack) is a ContentError.
+    static Json ParseJson(const std::string& text, const std::string& what);
+    static constexpr int MaxJsonDepth = 100;
     static std::optional<std::string> TryLoadText(const std::string& path);
 
     // Every content file below a folder (paths relative to the root, sorted).

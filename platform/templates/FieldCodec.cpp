@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "platform/templates/Registry.h"
 #include "platform/templates/Template.h"
@@ -97,6 +98,13 @@ double ReadNumber(const Json& j, ReadContext& ctx) {
     return j.get<double>();
 }
 
+float ReadFloat(const Json& j, ReadContext& ctx) {
+    const double d = ReadNumber(j, ctx);
+    if (!(std::fabs(d) <= std::numeric_limits<float>::max()))
+        ctx.Fail("number " + Describe(j) + " is too large");
+    return static_cast<float>(d);
+}
+
 std::string ReadString(const Json& j, ReadContext& ctx) {
     if (!j.is_string()) ctx.Fail("expected a text, got " + Describe(j));
     return j.get<std::string>();
@@ -108,7 +116,7 @@ void ReadFloats(const Json& j, float* out, size_t n, const char* what, ReadConte
         ctx.Fail(std::string("expected ") + what + ", got " + Describe(j));
     for (size_t i = 0; i < n; ++i) {
         if (!j[i].is_number()) ctx.Fail(std::string("expected ") + what + ", got " + Describe(j));
-        out[i] = j[i].get<float>();
+        out[i] = ReadFloat(j[i], ctx);
     }
 }
 }  // namespace

@@ -120,6 +120,8 @@ int64_t ReadEnum(const Json& j, std::type_index type, int64_t lo, int64_t hi, Re
 bool ReadBool(const Json& j, ReadContext& ctx);
 int64_t ReadInteger(const Json& j, int64_t lo, int64_t hi, ReadContext& ctx);
 double ReadNumber(const Json& j, ReadContext& ctx);
+// A number that fits a float: a larger one would turn into infinity.
+float ReadFloat(const Json& j, ReadContext& ctx);
 std::string ReadString(const Json& j, ReadContext& ctx);
 Vector2 ReadVector2(const Json& j, ReadContext& ctx);
 Vector3 ReadVector3(const Json& j, ReadContext& ctx);
@@ -242,6 +244,8 @@ void ReadValue(const Json& j, M& v, ReadContext& ctx) {
                                    : static_cast<int64_t>(std::numeric_limits<M>::max());
         v = static_cast<M>(
             ReadInteger(j, static_cast<int64_t>(std::numeric_limits<M>::min()), hi, ctx));
+    } else if constexpr (std::is_same_v<M, float>) {
+        v = ReadFloat(j, ctx);
     } else if constexpr (std::is_floating_point_v<M>) {
         v = static_cast<M>(ReadNumber(j, ctx));
     } else if constexpr (std::is_same_v<M, std::string>) {

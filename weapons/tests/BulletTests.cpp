@@ -295,6 +295,21 @@ const BulletCase faultCases[] = {
          t.Run(10);
          EXPECT_EQ(*behind, 0);
      }},
+    {"ANegativeTrailTimeStillFreesTheCopy",
+     [](BulletCaseTest& t) {
+         BaseUnit& hero = t.Hero();
+         engine::TemplateRef shot = WeaponTest::Template(R"({"name": "Shot",
+             "components": [{"type": "BulletBase",
+                             "fields": {"trail": {"object": "Trail", "component": "BulletTrail"}}}],
+             "children": [{"name": "Trail", "components": [
+                 {"type": "BulletTrail", "fields": {"trailTime": -1}}]}]})",
+                                                         "Bullets/NegativeTrail");
+         BulletBase* b = WeaponTest::Pool().Get(shot);
+         b->Launch(t.Shot(&hero, {1, 0, 0}, 20, 2));
+         t.RunSeconds(1);
+         EXPECT_FALSE(b->IsActive());
+         EXPECT_EQ(WeaponTest::Pool().Get(shot), b);
+     }},
     {"ASlowingBulletStopsInsteadOfTurningRound",
      [](BulletCaseTest& t) {
          BaseUnit& hero = t.Hero();

@@ -57,6 +57,7 @@ TEST_F(WeaponTest, ShippedGrenadeLeavesABurningZoneAndShippedTrapsHurt) {
 namespace WeaponTests {
 
 TEST_F(WeaponTest, PoolIsSizedFromContentAndNamesEveryBadEntry) {
+    EXPECT_TRUE(CheckWeaponContent().empty()) << CheckWeaponContent().front();
     std::vector<std::string> faults = Pool().Preload("Data/Weapons/BulletPool");
     EXPECT_TRUE(faults.empty()) << faults.front();
     EXPECT_EQ(Pool().bullets[engine::Templates::Get("Bullets/Bullet")].size(), 300u);
@@ -74,8 +75,17 @@ TEST_F(WeaponTest, PoolIsSizedFromContentAndNamesEveryBadEntry) {
         {R"({"counts": {"Zones/DamageZone": 3}})", "\"Zones/DamageZone\""},
         {R"({"counts": [1, 2]})", "\"counts\""},
         {R"([])", "\"counts\""},
+        {R"({"counts": {}, "cuonts": {"Bullets/Bullet": 3}})", "\"cuonts\": unknown field"},
+        {R"({"counts": {"../../etc/passwd": 3}})", "\"../../etc/passwd\""},
+        {R"({"counts": {"Bullets/Bullet": 18446744073709551615}})", "\"Bullets/Bullet\""},
     };
     for (const Case& c : cases) {
+        // The content check finds the same fault without making a copy.
+        const size_t before = Pool().Count();
+        faults = BulletsController::CheckPool(engine::Json::parse(c.json), "Data/Test.json");
+        ASSERT_EQ(faults.size(), 1u) << c.json;
+        EXPECT_NE(faults[0].find(c.names), std::string::npos) << faults[0];
+        EXPECT_EQ(Pool().Count(), before);
         faults = Pool().Preload(engine::Json::parse(c.json), "Data/Test.json");
         ASSERT_EQ(faults.size(), 1u) << c.json;
         EXPECT_NE(faults[0].find("Data/Test.json"), std::string::npos) << faults[0];

@@ -86,7 +86,7 @@ public:
         engine::GameObject& g = engine::GameObject::Create("FirePath");
         auto& zone = g.AddComponent<FirePathZone>();
         zone.useOnce = false;
-        zone.effectWithCollider = PieceTemplate();
+        zone.effectWithCollider = engine::TemplateOf<EffectTrigger>(PieceTemplate());
         zone.Init({0, 0, 0}, &owner, Zone::Unlimited, buffTime, Damage(5), 0.25f, 100);
         return zone;
     }
@@ -284,6 +284,19 @@ const ZoneCase zoneFaultCases[] = {
          zone.Init({0, 0, 0}, &hero, 10, Damage(5));
          t.Run(3);
          EXPECT_EQ(*hitsA + *hitsB, 1);
+     }},
+    {"AnIntervalOfZeroOrLessNeverHitsEveryFrame",
+     [](ZoneCaseTest& t) {
+         BaseUnit& hero = t.Hero();
+         for (float interval : {0.0f, -1.0f}) {
+             auto hits = WeaponTest::CountHits(t.Walker({0, 0, 0}, 100000));
+             auto& zone = t.MakeZone<DamageZone>({0, 0, 0}, 1);
+             zone.Init({0, 0, 0}, &hero, 1.01f, Damage(1), interval);
+             t.RunSeconds(1);
+             EXPECT_LE(*hits, 1 + static_cast<int>(1 / DamageZone::MinTickInterval)) << interval;
+             EXPECT_GE(*hits, 10) << interval;
+             t.RunSeconds(0.5);
+         }
      }},
 };
 
