@@ -221,8 +221,16 @@ Window* Window::Install(Engine& engine, const WindowSettings& settings) {
     }
     self->UpdateScreenSize();
     Input::Install(engine);
+    const std::string how =
+        self->gl_ ? "drawn through " + self->driver_
+                  : "drawn by the software renderer" +
+                        (settings.viewShortSide > 0
+                             ? " (3D view at most " + std::to_string(settings.viewShortSide) +
+                                   " pixels on its short side)"
+                             : std::string()) +
+                        ", presented by " + self->driver_;
     Log::Info("window " + std::to_string(Screen::Width()) + "x" + std::to_string(Screen::Height()) +
-              " presented by " + self->driver_ + (self->vsync_ ? " with vsync" : ""));
+              " " + how + (self->vsync_ ? " with vsync" : ""));
     g_window = &engine.AddSystem(std::move(self));
     return g_window;
 }

@@ -12,7 +12,7 @@
 #include "platform/render/FrameRenderer.h"
 #include "platform/render/GlFrameRenderer.h"
 #include "platform/render/RenderTexture.h"
-#include "platform/render/tests/PictureDifference.h"
+#include "platform/render/tests/gl/GlTestSupport.h"
 #include "platform/testing/EngineFixture.h"
 #include "platform/ui/Fonts.h"
 
@@ -23,14 +23,13 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         std::string why;
-        context = engine::testing::MakeTestGlContext(540, 960, why);
+        context = engine::testing::SharedTestGlContext(why);
         if (!context) GTEST_SKIP() << "no OpenGL 3.3 context here: " << why;
         gl = engine::GlFrameRenderer::Create(why);
         ASSERT_TRUE(gl) << why;
     }
     void TearDown() override {
         gl.reset();
-        context.reset();
         engine::Screen::Reset();
         EngineTest::TearDown();
         engine::ui::Fonts::CloseAll();
@@ -60,7 +59,7 @@ protected:
             viaGl.SavePng(std::string(dump) + "/gl.png");
         }
     }
-    std::unique_ptr<engine::GlContext> context;
+    engine::GlContext* context = nullptr;
     std::unique_ptr<engine::GlFrameRenderer> gl;
 };
 

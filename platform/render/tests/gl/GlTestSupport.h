@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstdint>
-#include <memory>
 #include <sstream>
 #include <string>
 
@@ -64,16 +63,23 @@ inline PictureDifference Compare(const RenderTexture& a, const RenderTexture& b)
 }
 
 // A hidden window with a 3.3 core context, through the display when there is one, else through
-// SDL's offscreen driver (which needs none where the system's GL offers it).
-inline std::unique_ptr<GlContext> MakeTestGlContext(int width, int height, std::string& why) {
-    const char* display = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if (!driver || !*driver)
-        setenv("SDL_VIDEODRIVER", (display && *display) || (wayland && *wayland) ? "" : "offscreen",
-               1);
-    if (const char* d = std::getenv("SDL_VIDEODRIVER"); d && !*d) unsetenv("SDL_VIDEODRIVER");
-    return GlContext::Hidden(width, height, why);
+// SDL's offscreen driver (which needs none where the system's GL offers it). Made once and kept
+// for the whole test process: the system's GL driver is unloaded with its last context, and what
+// it never frees would then be reported by the leak checker with no name to tell it apart from
+// ours. Null, with the reason, where there is no GL.
+inline GlContext* SharedTestGlContext(std::string& why) {
+    static std::string reason;
+    static GlContext* const context = [] {
+        const char* display = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        const char* driver = std::getenv("SDL_VIDEODRIVER");
+        const bool shown = (display && *display) || (wayland && *wayland);
+        if ((!driver || !*driver) && !shown) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        return GlContext::Hidden(64, 64, reason).release();
+    }();
+    why = reason;
+    if (context) context->MakeCurrent();
+    return context;
 }
 
 }  // namespace engine::testing

@@ -20,7 +20,8 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Sprites.h"
-#include "platform/render/tests/PictureDifference.h"
+#include "platform/render/Window.h"
+#include "platform/render/tests/gl/GlTestSupport.h"
 #include "platform/scene/GameObject.h"
 #include "platform/testing/EngineFixture.h"
 #include "platform/ui/Elements.h"
@@ -38,7 +39,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         std::string why;
-        context = testing::MakeTestGlContext(kW, kH, why);
+        context = testing::SharedTestGlContext(why);
         if (!context) GTEST_SKIP() << "no OpenGL 3.3 context here: " << why;
         gl = GlFrameRenderer::Create(why);
         ASSERT_TRUE(gl) << why;
@@ -47,7 +48,6 @@ protected:
     }
     void TearDown() override {
         gl.reset();
-        context.reset();
         RenderSettings::Reset();
         Screen::Reset();
         EngineTest::TearDown();
@@ -143,7 +143,7 @@ protected:
         worldLabel.text = "Crate";
         worldLabel.fontSize = 20;
     }
-    std::unique_ptr<GlContext> context;
+    GlContext* context = nullptr;
     std::unique_ptr<GlFrameRenderer> gl;
 };
 
@@ -185,6 +185,52 @@ TEST_F(GlRenderTest, ACameraThatMovesIsDrawnAfreshEachFrame) {
     EXPECT_LT(d.mean, testing::kMeanBound) << d.Describe();
     EXPECT_LT(d.share, testing::kShareBound) << d.Describe();
     Sprites::Remove("GlTestIcon");
+}
+
+// A window asked for GL draws through it and shows the frame; its picture reads back.
+class GlWindowTest : public testing::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        std::string why;
+        if (!testing::SharedTestGlContext(why)) GTEST_SKIP() << "no OpenGL here: " << why;
+        WindowSettings s;
+        s.width = 200;
+        s.height = 300;
+        s.hidden = true;
+        s.vsync = false;
+        s.renderer = RendererChoice::Gl;
+        window = Window::Install(*engine, s);
+        ASSERT_NE(window, nullptr) << Window::NoDisplayReason();
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        Screen::Reset();
+    }
+    Window* window = nullptr;
+};
+
+TEST_F(GlWindowTest, AWindowAskedForGlDrawsTheFrameThroughIt) {
+    ASSERT_TRUE(window->UsesGl()) << window->PresentDriver();
+    EXPECT_EQ(window->PresentDriver().rfind("opengl (", 0), 0u) << window->PresentDriver();
+    GameObject& cg = GameObject::Create("Camera");
+    cg.GetTransform().SetPosition({0, 0, -5});
+    auto& cam = cg.AddComponent<Camera>();
+    cam.clearFlags = CameraClearFlags::SolidColor;
+    cam.backgroundColor = Color::Black();
+    GameObject& box = GameObject::Create("Box");
+    box.GetTransform().SetLocalScale({2, 2, 2});
+    auto& r = box.AddComponent<MeshRenderer>();
+    r.SetMaterial(std::make_shared<Material>(Color::Red()));
+    r.GetMaterial().unlit = true;
+    Frames(2);
+    RenderTexture frame;
+    window->ReadFrame(frame);
+    ASSERT_EQ(frame.Width(), 200);
+    ASSERT_EQ(frame.Height(), 300);
+    EXPECT_GT(frame.ReadPixel(100, 150).r, 0.9f);
+    EXPECT_LT(frame.ReadPixel(100, 150).g, 0.1f);
+    EXPECT_LT(frame.ReadPixel(5, 5).r, 0.1f);
 }
 
 TEST(GlRendererName, ProcessorRasterisersCountAsNoHardware) {
