@@ -17,10 +17,12 @@ namespace engine::testing {
 // rounding, less than any colour a mistake in lighting, blending or order gives.
 constexpr int kLargeChannelDifference = 24;
 // Bounds for the two paths: the mean channel difference (of 255) and the share of different
-// pixels. The pictures differ where triangle edges cross pixel centres exactly (the two fill
-// rules break ties apart) and by a unit of rounding elsewhere.
-constexpr double kMeanBound = 1.5;
-constexpr double kShareBound = 0.01;
+// pixels. The pictures differ by a unit of rounding in blended pixels and where triangle edges
+// cross pixel centres exactly (the two fill rules break ties apart): measured with Mesa about
+// 0.55 and at most 0.05 %. A dissolve without its pattern, or a burning edge drawn black, gives
+// 0.5 % or more.
+constexpr double kMeanBound = 1.0;
+constexpr double kShareBound = 0.001;
 
 struct PictureDifference {
     double mean = 0;   // mean absolute channel difference over R, G and B
