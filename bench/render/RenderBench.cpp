@@ -6,6 +6,9 @@
 //   BM_GlFrame           the same frame through the OpenGL 3.3 path into its framebuffer, waited
 //                        for until the GPU is done (hidden window; labelled with the GL renderer,
 //                        which on a machine with no graphics card is a rasteriser on the processor)
+//   BM_SceneRecordOnly   the screen camera's scene lit, projected and recorded with nothing filled:
+//                        the processor's share of a GL frame before the driver's, which is what
+//                        a graphics card leaves of the frame time (none here to measure it on)
 //   BM_SoftwareFrameOneThread  the same with every band filled on the calling thread, as on a
 //                        machine with one core
 //   BM_GameAndRender     a whole frame: simulation, then drawing
@@ -31,10 +34,12 @@
 #include "platform/core/Log.h"
 #include "platform/input/Screen.h"
 #include "platform/render/BlurFilter.h"
+#include "platform/render/Camera.h"
 #include "platform/render/FrameRenderer.h"
 #include "platform/render/GlContext.h"
 #include "platform/render/GlFrameRenderer.h"
 #include "platform/render/RenderTexture.h"
+#include "platform/render/SceneRenderer.h"
 #include "platform/render/Window.h"
 #include "platform/render/detail/Raster.h"
 #include "platform/scene/Engine.h"
@@ -155,6 +160,34 @@ void BM_GlFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GlFrame)
     ->Args({540, 960})
+    ->Args({1080, 1920})
+    ->Args({2560, 1440})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_SceneRecordOnly(benchmark::State& state) {
+    engine::Log::SetConsoleEnabled(false);
+    int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    engine::Screen::SetSize(w, h);
+    engine::Engine eng;
+    demo::BuildDemoRoom(eng, Crowd());
+    eng.RunFrames(30);
+    engine::SceneRenderer scene;
+    size_t vertices = 0;
+    auto count = [&](const engine::detail::RasterTarget&,
+                     engine::detail::RasterBatch* const* batches, size_t n) {
+        vertices = 0;
+        for (size_t i = 0; i < n; ++i) vertices += batches[i]->vertices.size();
+    };
+    engine::RenderStats stats = scene.Record(*engine::Camera::Main(), w, h, count);
+    AllocsPerFrame allocs;
+    for (auto _ : state) stats = scene.Record(*engine::Camera::Main(), w, h, count);
+    allocs.Report(state);
+    Report(state, stats);
+    state.counters["vertices"] = static_cast<double>(vertices);
+    engine::Screen::Reset();
+}
+BENCHMARK(BM_SceneRecordOnly)
     ->Args({1080, 1920})
     ->Args({2560, 1440})
     ->Unit(benchmark::kMillisecond)

@@ -189,6 +189,7 @@ struct GlFrameRenderer::State {
     SceneRenderer scene;
     std::vector<Camera*> targets;
     std::vector<SceneVertex> vertices;
+    std::vector<size_t> bases;  // where each batch's vertices start
     std::vector<uint32_t> indices;
     std::vector<Run> runs;
     std::vector<detail::UiPiece> pieces;
@@ -360,14 +361,18 @@ struct GlFrameRenderer::State {
 
     void DrawScene(const detail::RasterTarget& t, detail::RasterBatch* const* batches,
                    size_t count) {
-        vertices.clear();
         indices.clear();
         runs.clear();
+        bases.resize(count + 1);
+        bases[0] = 0;
+        for (size_t b = 0; b < count; ++b) bases[b + 1] = bases[b] + batches[b]->vertices.size();
+        vertices.resize(bases[count]);
         const double sx = 2.0 / t.width, sy = 2.0 / t.height;
         const float halfNear = t.nearPlane * 0.5f;
-        for (size_t b = 0; b < count; ++b) {
-            const detail::RasterBatch& batch = *batches[b];
-            const uint32_t base = static_cast<uint32_t>(vertices.size());
+        // Batches convert on the band threads, each into its own stretch of the buffer.
+        detail::ForEachJob(static_cast<int>(count), [&](int job) {
+            const detail::RasterBatch& batch = *batches[job];
+            SceneVertex* out = vertices.data() + bases[static_cast<size_t>(job)];
             for (const detail::ScreenVertex& v : batch.vertices) {
                 // Depth grows with distance and is linear in 1/z over the screen, as the
                 // software path's; clip w = z undoes the division so colours interpolate in
@@ -376,9 +381,13 @@ struct GlFrameRenderer::State {
                 const float x = static_cast<float>(v.x * sx - 1.0);
                 const float y = static_cast<float>(1.0 - v.y * sy);
                 const float z = (1.0f - v.iz * halfNear) * 2.0f - 1.0f;
-                vertices.push_back({x * w, y * w, z * w, w, v.r * w, v.g * w, v.b * w, v.a * w,
-                                    v.lx * w, v.ly * w, v.lz * w});
+                *out++ = {x * w, y * w, z * w, w, v.r * w, v.g * w, v.b * w, v.a * w,
+                          v.lx * w, v.ly * w, v.lz * w};
             }
+        });
+        for (size_t b = 0; b < count; ++b) {
+            const detail::RasterBatch& batch = *batches[b];
+            const uint32_t base = static_cast<uint32_t>(bases[b]);
             for (const detail::RasterTriangle& tri : batch.triangles) {
                 const DrawMode& mode = batch.modes[tri.mode];
                 if (runs.empty() || !(runs.back().mode == mode))
