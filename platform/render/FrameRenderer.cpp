@@ -94,7 +94,8 @@ inline uint32_t Mix(uint32_t a, uint32_t b, uint32_t w) {
     return rb | g;
 }
 
-// Bilinear, in 8-bit fixed point over bands of rows.
+// Bilinear, in 8-bit fixed point over bands of rows. Source rows are scaled across once and
+// kept while the destination rows between them are blended, as neighbouring rows share them.
 void Upscale(Upscaler& u, const RenderTexture& src, RenderTexture& dst) {
     const int sw = src.Width(), sh = src.Height(), dw = dst.Width(), dh = dst.Height();
     if (u.sw != sw || u.sh != sh || u.dw != dw || u.dh != dh) {
@@ -110,17 +111,26 @@ void Upscale(Upscaler& u, const RenderTexture& src, RenderTexture& dst) {
     const ScaleTap* cols = u.cols.data();
     const ScaleTap* rows = u.rows.data();
     detail::ForBands(dh, [&](int y0, int y1) {
+        thread_local std::vector<uint32_t> across[2];
+        int held[2] = {-1, -1};
+        for (auto& row : across) row.resize(static_cast<size_t>(dw));
+        // The buffer holding source row sy scaled across, filled into one not holding `keep`.
+        auto scaled = [&](int sy, int keep) -> const uint32_t* {
+            for (int i = 0; i < 2; ++i)
+                if (held[i] == sy) return across[i].data();
+            const int slot = held[0] == keep ? 1 : 0;
+            const uint32_t* line = sp + static_cast<size_t>(sy) * static_cast<size_t>(sw);
+            uint32_t* out = across[slot].data();
+            for (int x = 0; x < dw; ++x) out[x] = Mix(line[cols[x].i0], line[cols[x].i1], cols[x].w);
+            held[slot] = sy;
+            return out;
+        };
         for (int y = y0; y < y1; ++y) {
             const ScaleTap& ry = rows[y];
-            const uint32_t* top = sp + static_cast<size_t>(ry.i0) * static_cast<size_t>(sw);
-            const uint32_t* bottom = sp + static_cast<size_t>(ry.i1) * static_cast<size_t>(sw);
+            const uint32_t* upper = scaled(ry.i0, ry.i1);
+            const uint32_t* lower = scaled(ry.i1, ry.i0);
             uint32_t* out = dp + static_cast<size_t>(y) * static_cast<size_t>(dw);
-            for (int x = 0; x < dw; ++x) {
-                const ScaleTap& cx = cols[x];
-                uint32_t upper = Mix(top[cx.i0], top[cx.i1], cx.w);
-                uint32_t lower = Mix(bottom[cx.i0], bottom[cx.i1], cx.w);
-                out[x] = 0xFF000000u | Mix(upper, lower, ry.w);
-            }
+            for (int x = 0; x < dw; ++x) out[x] = 0xFF000000u | Mix(upper[x], lower[x], ry.w);
         }
     });
 }
