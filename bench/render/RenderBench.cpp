@@ -108,6 +108,7 @@ BENCHMARK(BM_SoftwareFrame)
     ->Args({540, 960})
     ->Args({1080, 1920})
     ->Args({2560, 1440})
+    ->Args({3840, 2160})  // what the render scale saves there
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
