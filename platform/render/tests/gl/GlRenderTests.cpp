@@ -193,13 +193,16 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         std::string why;
-        if (!testing::SharedTestGlContext(why)) GTEST_SKIP() << "no OpenGL here: " << why;
+        shared = testing::SharedTestGlContext(why);
+        if (!shared) GTEST_SKIP() << "no OpenGL here: " << why;
+    }
+    void Open(RendererChoice choice) {
         WindowSettings s;
         s.width = 200;
         s.height = 300;
         s.hidden = true;
         s.vsync = false;
-        s.renderer = RendererChoice::Gl;
+        s.renderer = choice;
         window = Window::Install(*engine, s);
         ASSERT_NE(window, nullptr) << Window::NoDisplayReason();
     }
@@ -207,10 +210,19 @@ protected:
         EngineTest::TearDown();
         Screen::Reset();
     }
+    GlContext* shared = nullptr;
     Window* window = nullptr;
 };
 
+TEST_F(GlWindowTest, LeftAloneAWindowOnAProcessorRasteriserDrawsWithTheSoftwarePath) {
+    if (!shared->IsSoftware()) GTEST_SKIP() << "GL here is drawn by " << shared->RendererName();
+    Open(RendererChoice::Auto);
+    EXPECT_FALSE(window->UsesGl()) << window->PresentDriver();
+    EXPECT_TRUE(log->Contains(LogLevel::Info, "drawn by the software renderer"));
+}
+
 TEST_F(GlWindowTest, AWindowAskedForGlDrawsTheFrameThroughIt) {
+    Open(RendererChoice::Gl);
     ASSERT_TRUE(window->UsesGl()) << window->PresentDriver();
     EXPECT_EQ(window->PresentDriver().rfind("opengl (", 0), 0u) << window->PresentDriver();
     GameObject& cg = GameObject::Create("Camera");
