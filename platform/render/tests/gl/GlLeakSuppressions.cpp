@@ -1,5 +1,6 @@
 // The system's GL driver keeps allocations it never frees (option tables, compiled shader
-// caches); the leak checker is told to leave the driver's own to it. Ours are still checked.
+// caches), as does the session bus library SDL opens under X; the leak checker is told to
+// leave theirs to them. Ours are still checked.
 
 extern "C" const char* __lsan_default_suppressions();
 
@@ -9,5 +10,6 @@ extern "C" const char* __lsan_default_suppressions() {
            "leak:libGLX_mesa.so\n"
            "leak:libEGL_mesa.so\n"
            "leak:libglapi.so\n"
-           "leak:libLLVM\n";
+           "leak:libLLVM\n"
+           "leak:libdbus-1.so\n";
 }
