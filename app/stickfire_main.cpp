@@ -116,7 +116,11 @@ int main(int argc, char** argv) {
     bool checkContent = false;
     bool demoRoom = false;
     std::string screenshot;
+    std::string rendererText;
     app.add_flag("--headless", headless, "Run the frame loop without a window");
+    auto* rendererOption = app.add_option("--renderer", rendererText,
+                   "Draw the window through gl or software (default: gl on a graphics card)")
+        ->type_name("gl|software");
     auto* seedOption = app.add_option("--seed", seedText,
                                       "Seed of the random source: a whole number from 0 to " +
                                           std::to_string(std::numeric_limits<uint64_t>::max()))
@@ -154,6 +158,10 @@ int main(int argc, char** argv) {
                          seedText + "\"");
         seed = *v;
     }
+    engine::RendererChoice rendererChoice = engine::RendererChoice::Auto;
+    if (*rendererOption && (rendererText == "auto" ||
+                            !engine::ParseRendererChoice(rendererText, rendererChoice)))
+        return Usage("--renderer takes gl or software, not \"" + rendererText + "\"");
     int frames = -1;
     if (*framesOption) {
         std::optional<uint64_t> v =
@@ -217,7 +225,9 @@ int main(int argc, char** argv) {
         app::AddSystems(eng);
         profile.LoadProfile();
         if (!headless) {
-            window = engine::Window::Install(eng);
+            engine::WindowSettings windowSettings = engine::WindowSettings::FromContent();
+            if (*rendererOption) windowSettings.renderer = rendererChoice;
+            window = engine::Window::Install(eng, windowSettings);
             if (window) {
                 // Read at each focus loss, so a change in the settings counts at once.
                 window->SetFreezeOnFocusLoss(

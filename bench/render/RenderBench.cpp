@@ -1,5 +1,14 @@
 // The demo room with a crowd: 200 units and 2,000 bullets in flight.
 //   BM_SoftwareFrame     the software rasteriser draws the scene and the interface (no window)
+//   BM_SoftwareScaledFrame  the same with the desktop window's default render scale: the 3D view
+//                        drawn at most 1080 pixels on its short side, scaled up, the interface
+//                        at full size
+//   BM_GlFrame           the same frame through the OpenGL 3.3 path into its framebuffer, waited
+//                        for until the GPU is done (hidden window; labelled with the GL renderer,
+//                        which on a machine with no graphics card is a rasteriser on the processor)
+//   BM_SceneRecordOnly   the screen camera's scene lit, projected and recorded with nothing filled:
+//                        the processor's share of a GL frame before the driver's, which is what
+//                        a graphics card leaves of the frame time (none here to measure it on)
 //   BM_SoftwareFrameOneThread  the same with every band filled on the calling thread, as on a
 //                        machine with one core
 //   BM_GameAndRender     a whole frame: simulation, then drawing
@@ -17,14 +26,20 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <memory>
+#include <string>
 
 #include "app/demo/DemoRoom.h"
 #include "bench/AllocCounter.h"
 #include "platform/core/Log.h"
 #include "platform/input/Screen.h"
 #include "platform/render/BlurFilter.h"
+#include "platform/render/Camera.h"
 #include "platform/render/FrameRenderer.h"
+#include "platform/render/GlContext.h"
+#include "platform/render/GlFrameRenderer.h"
 #include "platform/render/RenderTexture.h"
+#include "platform/render/SceneRenderer.h"
 #include "platform/render/Window.h"
 #include "platform/render/detail/Raster.h"
 #include "platform/scene/Engine.h"
@@ -66,7 +81,7 @@ void Report(benchmark::State& state, const engine::RenderStats& s) {
     state.counters["triangles"] = static_cast<double>(s.triangles);
 }
 
-void BM_SoftwareFrame(benchmark::State& state) {
+void SoftwareFrame(benchmark::State& state, int viewCap) {
     engine::Log::SetConsoleEnabled(false);
     int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
     engine::Screen::SetSize(w, h);
@@ -74,15 +89,108 @@ void BM_SoftwareFrame(benchmark::State& state) {
     demo::BuildDemoRoom(eng, Crowd());
     eng.RunFrames(30);
     engine::RenderTexture frame(w, h);
-    engine::RenderStats stats = engine::FrameRenderer::RenderFrame(frame);  // warms the caches
+    engine::FrameRenderer renderer;
+    renderer.SetViewShortSideCap(viewCap);
+    engine::RenderStats stats = renderer.Render(frame);  // warms the caches
     AllocsPerFrame allocs;
-    for (auto _ : state) stats = engine::FrameRenderer::RenderFrame(frame);
+    for (auto _ : state) stats = renderer.Render(frame);
     allocs.Report(state);
     Report(state, stats);
+    state.counters["view_w"] = renderer.ViewWidth();
+    state.counters["view_h"] = renderer.ViewHeight();
+    engine::Screen::Reset();
+}
+
+void BM_SoftwareFrame(benchmark::State& state) {
+    SoftwareFrame(state, 0);
 }
 BENCHMARK(BM_SoftwareFrame)
     ->Args({540, 960})
     ->Args({1080, 1920})
+    ->Args({2560, 1440})
+    ->Args({3840, 2160})  // what the render scale saves there
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_SoftwareScaledFrame(benchmark::State& state) {
+    SoftwareFrame(state, engine::FrameRenderer::kDefaultViewShortSide);
+}
+BENCHMARK(BM_SoftwareScaledFrame)
+    ->Args({2560, 1440})
+    ->Args({3840, 2160})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_GlFrame(benchmark::State& state) {
+    engine::Log::SetConsoleEnabled(false);
+    int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    const char* display = std::getenv("DISPLAY");
+    if ((!display || !*display) && !std::getenv("SDL_VIDEODRIVER"))
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    std::string why;
+    std::unique_ptr<engine::GlContext> context = engine::GlContext::Hidden(w, h, why);
+    if (!context) {
+        state.SkipWithError(("no OpenGL 3.3 context: " + why).c_str());
+        return;
+    }
+    std::unique_ptr<engine::GlFrameRenderer> gl = engine::GlFrameRenderer::Create(why);
+    if (!gl) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    context->SetVsync(false);
+    engine::Screen::SetSize(w, h);
+    {
+        engine::Engine eng;
+        demo::BuildDemoRoom(eng, Crowd());
+        eng.RunFrames(30);
+        engine::RenderStats stats = gl->Render(w, h);  // warms the caches and the driver
+        gl->Finish();
+        AllocsPerFrame allocs;
+        for (auto _ : state) {
+            stats = gl->Render(w, h);
+            gl->Finish();
+        }
+        allocs.Report(state);
+        Report(state, stats);
+        state.SetLabel(context->RendererName());
+    }
+    gl.reset();
+    context.reset();
+    engine::Screen::Reset();
+}
+BENCHMARK(BM_GlFrame)
+    ->Args({540, 960})
+    ->Args({1080, 1920})
+    ->Args({2560, 1440})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_SceneRecordOnly(benchmark::State& state) {
+    engine::Log::SetConsoleEnabled(false);
+    int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    engine::Screen::SetSize(w, h);
+    engine::Engine eng;
+    demo::BuildDemoRoom(eng, Crowd());
+    eng.RunFrames(30);
+    engine::SceneRenderer scene;
+    size_t vertices = 0;
+    auto count = [&](const engine::detail::RasterTarget&,
+                     engine::detail::RasterBatch* const* batches, size_t n) {
+        vertices = 0;
+        for (size_t i = 0; i < n; ++i) vertices += batches[i]->vertices.size();
+    };
+    engine::RenderStats stats = scene.Record(*engine::Camera::Main(), w, h, count);
+    AllocsPerFrame allocs;
+    for (auto _ : state) stats = scene.Record(*engine::Camera::Main(), w, h, count);
+    allocs.Report(state);
+    Report(state, stats);
+    state.counters["vertices"] = static_cast<double>(vertices);
+    engine::Screen::Reset();
+}
+BENCHMARK(BM_SceneRecordOnly)
+    ->Args({1080, 1920})
+    ->Args({2560, 1440})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -1,6 +1,7 @@
 #include "platform/render/FrameRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -61,7 +62,95 @@ void ApplyVignette(Vignette& v, RenderTexture& t, float strength) {
     });
 }
 
+// Where each column (or row) of the larger picture samples the smaller one: the two source
+// texels either side and the weight of the second in 1/256.
+struct ScaleTap {
+    int i0, i1;
+    uint32_t w;
+};
+
+struct Upscaler {
+    std::vector<ScaleTap> cols, rows;
+    int sw = 0, sh = 0, dw = 0, dh = 0;
+};
+
+void Taps(std::vector<ScaleTap>& taps, int from, int to) {
+    taps.resize(static_cast<size_t>(to));
+    const float k = static_cast<float>(from) / static_cast<float>(to);
+    for (int i = 0; i < to; ++i) {
+        float u = (static_cast<float>(i) + 0.5f) * k - 0.5f;
+        float fu = std::floor(u);
+        int i0 = static_cast<int>(fu);
+        uint32_t w = static_cast<uint32_t>(std::lround((u - fu) * 256.0f));
+        taps[static_cast<size_t>(i)] = {std::clamp(i0, 0, from - 1), std::clamp(i0 + 1, 0, from - 1),
+                                        std::min(w, 256u)};
+    }
+}
+
+inline uint32_t Mix(uint32_t a, uint32_t b, uint32_t w) {
+    const uint32_t iw = 256 - w;
+    uint32_t rb = (((a & 0xFF00FFu) * iw + (b & 0xFF00FFu) * w) >> 8) & 0xFF00FFu;
+    uint32_t g = (((a & 0xFF00u) * iw + (b & 0xFF00u) * w) >> 8) & 0xFF00u;
+    return rb | g;
+}
+
+// Bilinear, in 8-bit fixed point over bands of rows. Source rows are scaled across once and
+// kept while the destination rows between them are blended, as neighbouring rows share them.
+void Upscale(Upscaler& u, const RenderTexture& src, RenderTexture& dst) {
+    const int sw = src.Width(), sh = src.Height(), dw = dst.Width(), dh = dst.Height();
+    if (u.sw != sw || u.sh != sh || u.dw != dw || u.dh != dh) {
+        Taps(u.cols, sw, dw);
+        Taps(u.rows, sh, dh);
+        u.sw = sw;
+        u.sh = sh;
+        u.dw = dw;
+        u.dh = dh;
+    }
+    const uint32_t* sp = src.Pixels();
+    uint32_t* dp = dst.Pixels();
+    const ScaleTap* cols = u.cols.data();
+    const ScaleTap* rows = u.rows.data();
+    detail::ForBands(dh, [&](int y0, int y1) {
+        thread_local std::vector<uint32_t> across[2];
+        int held[2] = {-1, -1};
+        for (auto& row : across) row.resize(static_cast<size_t>(dw));
+        // The buffer holding source row sy scaled across, filled into one not holding `keep`.
+        auto scaled = [&](int sy, int keep) -> const uint32_t* {
+            for (int i = 0; i < 2; ++i)
+                if (held[i] == sy) return across[i].data();
+            const int slot = held[0] == keep ? 1 : 0;
+            const uint32_t* line = sp + static_cast<size_t>(sy) * static_cast<size_t>(sw);
+            uint32_t* out = across[slot].data();
+            for (int x = 0; x < dw; ++x) out[x] = Mix(line[cols[x].i0], line[cols[x].i1], cols[x].w);
+            held[slot] = sy;
+            return out;
+        };
+        for (int y = y0; y < y1; ++y) {
+            const ScaleTap& ry = rows[y];
+            const uint32_t* upper = scaled(ry.i0, ry.i1);
+            const uint32_t* lower = scaled(ry.i1, ry.i0);
+            uint32_t* out = dp + static_cast<size_t>(y) * static_cast<size_t>(dw);
+            for (int x = 0; x < dw; ++x) out[x] = 0xFF000000u | Mix(upper[x], lower[x], ry.w);
+        }
+    });
+}
+
 }  // namespace
+
+void FrameRenderer::ViewSizeFor(int screenW, int screenH, int cap, int& viewW, int& viewH) {
+    viewW = std::max(1, screenW);
+    viewH = std::max(1, screenH);
+    const int shortSide = std::min(viewW, viewH);
+    if (cap <= 0 || shortSide <= cap) return;
+    const double k = static_cast<double>(cap) / static_cast<double>(shortSide);
+    viewW = std::max(1, static_cast<int>(std::lround(viewW * k)));
+    viewH = std::max(1, static_cast<int>(std::lround(viewH * k)));
+    // Rounding must not lift the short side over the cap.
+    if (screenW <= screenH)
+        viewW = std::min(viewW, cap);
+    else
+        viewH = std::min(viewH, cap);
+}
 
 void FrameRenderer::RegisterTypes() {
     if (Registry::Find<Material>()) return;
@@ -84,6 +173,8 @@ struct FrameRenderer::State {
     SceneRenderer scene;
     std::vector<Camera*> targets;
     Vignette vignette;
+    RenderTexture view;  // the screen camera's picture when drawn smaller than the screen
+    Upscaler upscaler;
 };
 
 FrameRenderer::FrameRenderer() : state_(std::make_unique<State>()) {}
@@ -120,11 +211,17 @@ RenderStats FrameRenderer::Render(RenderTexture& screen) {
         total.triangles += s.triangles;
     }
     Camera* main = Camera::Main();
+    ViewSizeFor(screen.Width(), screen.Height(), viewCap_, viewW_, viewH_);
     if (main) {
-        RenderStats s = state_->scene.Render(*main, screen);
+        const bool scaled = viewW_ != screen.Width() || viewH_ != screen.Height();
+        RenderTexture& view = scaled ? state_->view : screen;
+        if (scaled && (view.Width() != viewW_ || view.Height() != viewH_)) view.Resize(viewW_, viewH_);
+        RenderStats s = state_->scene.Render(*main, view);
         total.objects += s.objects;
         total.triangles += s.triangles;
-        if (RenderSettings::vignette > 0) ApplyVignette(state_->vignette, screen, RenderSettings::vignette);
+        if (RenderSettings::vignette > 0) ApplyVignette(state_->vignette, view, RenderSettings::vignette);
+        // The screen's own depth is left as it was: nothing drawn after the view tests it.
+        if (scaled) Upscale(state_->upscaler, view, screen);
     } else {
         screen.Clear(Color::Black());
         screen.ClearDepth();

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/core/Log.h"
 
@@ -25,6 +26,8 @@ void RenderTexture::Resize(int width, int height) {
     size_t n = static_cast<size_t>(width_) * static_cast<size_t>(height_);
     color_.assign(n, 0);
     depth_.assign(n, 0.0f);
+    static std::atomic<uint64_t> serials{0};
+    serial_ = ++serials;
 }
 
 void RenderTexture::Clear(Color c) {

@@ -39,6 +39,9 @@ public:
     // Bumped by every render into it, so a consumer can tell a picture is fresh.
     uint64_t Version() const { return version_; }
     void MarkRendered() { ++version_; }
+    // Unique to each sizing of a picture, so a copy kept elsewhere (a GPU texture) can tell
+    // a new picture at the same address from the one it holds.
+    uint64_t Serial() const { return serial_; }
 
     static uint32_t Pack(Color c);
     static Color Unpack(uint32_t p) {
@@ -52,6 +55,7 @@ private:
     std::vector<uint32_t> color_;
     std::vector<float> depth_;
     uint64_t version_ = 0;
+    uint64_t serial_ = 0;
 };
 
 }  // namespace engine

@@ -419,9 +419,19 @@ SceneRenderer::SceneRenderer() : state_(std::make_unique<State>()) {}
 SceneRenderer::~SceneRenderer() = default;
 
 RenderStats SceneRenderer::Render(const Camera& cam, RenderTexture& target) {
+    return Draw(cam, &target, target.Width(), target.Height(), nullptr);
+}
+
+RenderStats SceneRenderer::Record(const Camera& cam, int width, int height,
+                                  detail::BatchSink fill) {
+    return Draw(cam, nullptr, std::max(1, width), std::max(1, height), &fill);
+}
+
+RenderStats SceneRenderer::Draw(const Camera& cam, RenderTexture* target, int width, int height,
+                                const detail::BatchSink* fill) {
     if (drawing_) {
         SceneRenderer inner;
-        return inner.Render(cam, target);
+        return inner.Draw(cam, target, width, height, fill);
     }
     drawing_ = true;
     struct Done {
@@ -430,12 +440,14 @@ RenderStats SceneRenderer::Render(const Camera& cam, RenderTexture& target) {
     } done{drawing_};
     RenderState& state = *state_;
     RenderStats stats;
-    ClearTarget(cam, target);
     Frame f;
-    f.target.color = target.Pixels();
-    f.target.depth = target.Depth();
-    f.target.width = target.Width();
-    f.target.height = target.Height();
+    if (target) {
+        ClearTarget(cam, *target);
+        f.target.color = target->Pixels();
+        f.target.depth = target->Depth();
+    }
+    f.target.width = width;
+    f.target.height = height;
     f.target.triangleCounter = &stats.triangles;
     // Objects and trails are recorded a run at a time on the band threads, each run into its
     // own batch; shadows, lines and particles into these two.
@@ -448,12 +460,12 @@ RenderStats SceneRenderer::Render(const Camera& cam, RenderTexture& target) {
     rec.runsUsed = 0;
     rec.triangles = 0;
     f.target.batch = &shadowBatch;
-    float fy = static_cast<float>(target.Height()) * 0.5f /
+    float fy = static_cast<float>(height) * 0.5f /
                std::tan(Mathf::Clamp(cam.fieldOfView, 1.0f, 179.0f) * 0.5f * Mathf::Deg2Rad);
     f.target.fx = fy;
     f.target.fy = fy;
-    f.target.cx = static_cast<float>(target.Width()) * 0.5f;
-    f.target.cy = static_cast<float>(target.Height()) * 0.5f;
+    f.target.cx = static_cast<float>(width) * 0.5f;
+    f.target.cy = static_cast<float>(height) * 0.5f;
     f.target.nearPlane = std::max(0.01f, cam.nearClipPlane);
     f.far = cam.farClipPlane;
     const Transform& ct = cam.GetTransform();
@@ -530,8 +542,13 @@ RenderStats SceneRenderer::Render(const Camera& cam, RenderTexture& target) {
     }
     rec.batches.push_back(&lastBatch);
     stats.triangles += rec.triangles;
-    detail::Flush(f.target, rec.batches.data(), rec.batches.size());
-    target.MarkRendered();
+    if (fill) {
+        (*fill)(f.target, rec.batches.data(), rec.batches.size());
+        for (detail::RasterBatch* b : rec.batches) b->Clear();
+    } else {
+        detail::Flush(f.target, rec.batches.data(), rec.batches.size());
+    }
+    if (target) target->MarkRendered();
     return stats;
 }
 

@@ -12,6 +12,15 @@
 
 namespace engine {
 
+namespace detail {
+struct RasterTarget;
+struct RasterBatch;
+template <class Signature>
+class FunctionRef;
+// Takes a render's batches in the order they are to be filled.
+using BatchSink = FunctionRef<void(const RasterTarget&, RasterBatch* const*, size_t)>;
+}  // namespace detail
+
 struct RenderStats {
     int objects = 0;
     int64_t triangles = 0;  // triangles that reached the pixel stage
@@ -29,8 +38,14 @@ public:
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     RenderStats Render(const Camera& camera, RenderTexture& target);
+    // Records what the camera sees for a picture of this size and hands the batches to `fill`
+    // instead of filling them (another rasteriser fills them); clearing is the caller's.
+    RenderStats Record(const Camera& camera, int width, int height, detail::BatchSink fill);
 
 private:
+    RenderStats Draw(const Camera& camera, RenderTexture* target, int width, int height,
+                     const detail::BatchSink* fill);
+
     struct State;
     std::unique_ptr<State> state_;
     bool drawing_ = false;

@@ -16,6 +16,7 @@
 #include "platform/core/Time.h"
 #include "platform/render/Sprites.h"
 #include "platform/render/detail/Raster.h"
+#include "platform/render/detail/UiWork.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/DrawList.h"
@@ -80,8 +81,15 @@ struct CachedText;
 using TextTable = std::unordered_map<TextKey, CachedText, TextKeyHash, TextKeyEqual>;
 TextTable& TextCache();
 
+bool g_ttfHeld = false;
+
 TTF_Font* OpenFont(const std::string& name, int size) {
-    if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
+    // A reference of the painter's own: the font library stays up while its fonts are open,
+    // whoever else starts and stops it.
+    if (!g_ttfHeld) {
+        if (TTF_Init() != 0) return nullptr;
+        g_ttfHeld = true;
+    }
     // Fonts live for the process; closing them at exit keeps leak checkers quiet.
     // The tables are made first so that this handler runs before their destructors.
     static const bool closeAtExit = [] {
@@ -153,8 +161,14 @@ void PruneTextCache() {
 
 // [SECTION] pixel drawing (top-left origin)
 
-struct Clip {
-    int x0, y0, x1, y1;  // inclusive min, exclusive max
+using Clip = detail::UiClip;
+
+// The picture the interface is drawn on: its size, and its pixels unless only recorded.
+struct Surface {
+    RenderTexture* picture;
+    int w, h;
+    int Width() const { return w; }
+    int Height() const { return h; }
 };
 
 inline void BlendPixel(uint32_t& dst, float r, float g, float b, float a) {
@@ -167,14 +181,12 @@ inline void BlendPixel(uint32_t& dst, float r, float g, float b, float a) {
 }
 
 // A rectangle in screen pixels (lower-left origin) as surface pixels (top-left origin).
-struct Box {
-    float x, y, w, h;
-};
+using Box = detail::UiBox;
 Box ToSurface(const ui::Rect& r, int height) {
     return {r.x, static_cast<float>(height) - r.yMax(), r.width, r.height};
 }
 
-Clip ClipOf(const RenderTexture& t, const ui::DrawItem* item) {
+Clip ClipOf(const Surface& t, const ui::DrawItem* item) {
     Clip c{0, 0, t.Width(), t.Height()};
     if (item && item->hasClip) {
         Box b = ToSurface(item->clip, t.Height());
@@ -212,16 +224,7 @@ inline Color MixQuad(Color a, Color b, Color c, Color d, float tu, float tv) {
 // Pixel work is queued while the frame's items are walked, then run over bands of rows at
 // once; each band runs every piece in order, so the picture is the one a single pass draws.
 // A piece is plain data in a reused list, so queueing allocates nothing.
-struct PixelWork {
-    enum class Kind { Blit, Fill, Radial };
-    Kind kind;
-    RenderTexture* target;
-    const RenderTexture* source;  // Blit: the picture; Radial: the sprite's, or none
-    Box from, to;                 // Blit: source and destination; Fill and Radial: to
-    Color tint;
-    Clip clip;
-    ui::Image::Sector sector;  // Radial
-};
+using PixelWork = detail::UiPiece;
 std::vector<PixelWork>* g_queue = nullptr;
 
 void RunWork(const PixelWork& w, int y0, int y1);
@@ -375,12 +378,12 @@ void RunWork(const PixelWork& w, int y0, int y1) {
 }
 
 // Draws part of a picture (src in its pixels, top-left origin) stretched over dst, tinted.
-void Blit(RenderTexture& t, const RenderTexture& src, Box s, Box d, Color tint, const Clip& clip) {
-    Queue({PixelWork::Kind::Blit, &t, &src, s, d, tint, clip, {}});
+void Blit(Surface& t, const RenderTexture& src, Box s, Box d, Color tint, const Clip& clip) {
+    Queue({PixelWork::Kind::Blit, t.picture, &src, s, d, tint, clip, {}});
 }
 
-void FillBox(RenderTexture& t, Box b, Color c, const Clip& clip) {
-    Queue({PixelWork::Kind::Fill, &t, nullptr, {}, b, c, clip, {}});
+void FillBox(Surface& t, Box b, Color c, const Clip& clip) {
+    Queue({PixelWork::Kind::Fill, t.picture, nullptr, {}, b, c, clip, {}});
 }
 
 // [SECTION] images
@@ -397,7 +400,7 @@ Color StateTint(const ui::Image& image, Color c) {
     return c;
 }
 
-void DrawSliced(RenderTexture& t, const Sprite& sp, Box d, Color tint, Vector2 scale,
+void DrawSliced(Surface& t, const Sprite& sp, Box d, Color tint, Vector2 scale,
                 const Clip& clip) {
     const RenderTexture& src = *sp.texture;
     float sw = static_cast<float>(src.Width()), sh = static_cast<float>(src.Height());
@@ -421,7 +424,7 @@ void DrawSliced(RenderTexture& t, const Sprite& sp, Box d, Color tint, Vector2 s
                  {dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]}, tint, clip);
 }
 
-void DrawImage(RenderTexture& t, const ui::DrawItem& item) {
+void DrawImage(Surface& t, const ui::DrawItem& item) {
     const ui::Image& image = *item.image;
     Color tint = StateTint(image, item.color);
     Clip clip = ClipOf(t, &item);
@@ -434,7 +437,7 @@ void DrawImage(RenderTexture& t, const ui::DrawItem& item) {
         ui::Image::Sector sector = image.RadialSector();
         if (std::fabs(sector.sweepDegrees) < 1e-3f) return;
         Queue({PixelWork::Kind::Radial,
-               &t,
+               t.picture,
                sp ? sp->texture.get() : nullptr,
                {},
                full,
@@ -475,7 +478,7 @@ void DrawImage(RenderTexture& t, const ui::DrawItem& item) {
 
 // [SECTION] texts
 
-void DrawRun(RenderTexture& t, const std::string& font, int px, std::string_view text, float x,
+void DrawRun(Surface& t, const std::string& font, int px, std::string_view text, float x,
              float top, Color c, const Clip& clip, float& advance) {
     const RenderTexture* pic = TextPicture(font, px, text);
     advance = 0;
@@ -486,7 +489,7 @@ void DrawRun(RenderTexture& t, const std::string& font, int px, std::string_view
          {rx, ry, static_cast<float>(pic->Width()), static_cast<float>(pic->Height())}, c, clip);
 }
 
-void DrawText(RenderTexture& t, const ui::DrawItem& item) {
+void DrawText(Surface& t, const ui::DrawItem& item) {
     const ui::Text& text = *item.text;
     if (text.text.empty()) return;
     Clip clip = ClipOf(t, &item);
@@ -509,7 +512,7 @@ void DrawText(RenderTexture& t, const ui::DrawItem& item) {
     }
 }
 
-void DrawWorldTexts(RenderTexture& t, const Camera& cam) {
+void DrawWorldTexts(Surface& t, const Camera& cam) {
     Clip clip{0, 0, t.Width(), t.Height()};
     for (const ui::WorldText* wt : ui::WorldText::Live()) {
         if (wt->text.empty() || wt->color.a <= 0.002f) continue;
@@ -559,30 +562,38 @@ void DrawWorldTexts(RenderTexture& t, const Camera& cam) {
 
 }  // namespace
 
-void UiPainter::Paint(RenderTexture& target, const Camera* worldCamera) {
-    static std::vector<PixelWork> queue;
-    queue.clear();
-    {
-        struct Queueing {
-            Queueing() { g_queue = &queue; }
-            ~Queueing() { g_queue = nullptr; }
-        } queueing;
-        if (worldCamera && Engine::TryGet()) DrawWorldTexts(target, *worldCamera);
-        static std::vector<ui::DrawItem> items;
-        ui::CollectDrawList(items);
-        for (const ui::DrawItem& item : items) {
-            if (item.image) {
-                DrawImage(target, item);
-            } else if (item.text) {
-                DrawText(target, item);
-            }
+void UiPainter::Record(int width, int height, const Camera* worldCamera,
+                       std::vector<detail::UiPiece>& pieces, RenderTexture* target) {
+    pieces.clear();
+    struct Queueing {
+        explicit Queueing(std::vector<PixelWork>& q) { g_queue = &q; }
+        ~Queueing() { g_queue = nullptr; }
+    } queueing(pieces);
+    Surface surface{target, width, height};
+    if (worldCamera && Engine::TryGet()) DrawWorldTexts(surface, *worldCamera);
+    static std::vector<ui::DrawItem> items;
+    ui::CollectDrawList(items);
+    for (const ui::DrawItem& item : items) {
+        if (item.image) {
+            DrawImage(surface, item);
+        } else if (item.text) {
+            DrawText(surface, item);
         }
     }
+}
+
+void UiPainter::Paint(RenderTexture& target, const Camera* worldCamera) {
+    static std::vector<PixelWork> queue;
+    Record(target.Width(), target.Height(), worldCamera, queue, &target);
     // Text pictures stay in the cache until it is pruned, after the work that reads them.
     detail::ForBands(target.Height(), [&](int y0, int y1) {
         for (const PixelWork& work : queue) RunWork(work, y0, y1);
     });
     queue.clear();
+    PruneTextCache();
+}
+
+void UiPainter::EndFrame() {
     PruneTextCache();
 }
 
@@ -602,6 +613,8 @@ void UiPainter::Shutdown() {
     for (auto& [key, f] : FontTable())
         if (f) TTF_CloseFont(f);
     FontTable().clear();
+    if (g_ttfHeld) TTF_Quit();
+    g_ttfHeld = false;
 }
 
 }  // namespace engine

@@ -7,15 +7,27 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/render/Camera.h"
 #include "platform/render/RenderTexture.h"
 
 namespace engine {
 
+namespace detail {
+struct UiPiece;
+}
+
 class UiPainter {
 public:
     static void Paint(RenderTexture& target, const Camera* worldCamera);
+    // The same interface as pieces of work for a picture of this size, in draw order, for
+    // another rasteriser; the pieces name `target` (none: only recorded). The text pictures
+    // they read stay valid until EndFrame.
+    static void Record(int width, int height, const Camera* worldCamera,
+                       std::vector<detail::UiPiece>& pieces, RenderTexture* target = nullptr);
+    // Drops texts unused for a while, once a frame's pieces are drawn.
+    static void EndFrame();
     // Pixel size of a text as the painter renders it (white on clear), for layout checks.
     // {0, 0} when the font cannot be opened.
     static void RenderedSize(const std::string& font, int pixelSize, std::string_view utf8,

@@ -577,6 +577,71 @@ TEST_F(UiPaintTest, TextIsRenderedAtTheSizeTheFontLibraryMeasures) {
     EXPECT_EQ(UiPainter::CachedTexts(), cached);
 }
 
+TEST(ViewSize, TheShortSideIsCappedAndTheAspectKept) {
+    struct Case {
+        int w, h, cap, vw, vh;
+    } cases[] = {
+        {540, 960, 1080, 540, 960},     // fits: drawn as it is
+        {1440, 2560, 1080, 1080, 1920}, // portrait
+        {2560, 1440, 1080, 1920, 1080}, // landscape
+        {3840, 2160, 1080, 1920, 1080},
+        {2560, 1440, 0, 2560, 1440},    // no cap
+        {1000, 1001, 500, 500, 501},    // rounding never lifts the short side over the cap
+        {0, 0, 1080, 1, 1},
+    };
+    for (const Case& c : cases) {
+        int vw = 0, vh = 0;
+        FrameRenderer::ViewSizeFor(c.w, c.h, c.cap, vw, vh);
+        EXPECT_EQ(vw, c.vw) << c.w << "x" << c.h << " cap " << c.cap;
+        EXPECT_EQ(vh, c.vh) << c.w << "x" << c.h << " cap " << c.cap;
+    }
+}
+
+TEST_F(UiPaintTest, ACappedViewLeavesTheInterfacePixelsAsTheyAre) {
+    // A wide box behind an opaque panel with a label on it, at twice the cap.
+    Screen::SetSize(640, 480);
+    screen.Resize(640, 480);
+    Box({0, 0, 0}, {6, 4, 1}, {0.8f, 0.3f, 0.2f, 1});
+    Element({20, 20, 200, 120}, {0.2f, 0.4f, 0.9f, 1});
+    GameObject& g = ui::CreateElement("Label", *canvas);
+    ui::RectTransform& rt = ui::RectOf(g);
+    rt.SetAnchors({0, 0}, {0, 0});
+    rt.SetPivot({0, 0});
+    rt.SetAnchoredPosition({30, 60});
+    rt.SetSizeDelta({180, 40});
+    auto& text = g.AddComponent<ui::Text>();
+    text.text = "Score 1234";
+    text.fontSize = 24;
+    text.horizontalOverflow = ui::HorizontalWrapMode::Overflow;
+
+    FrameRenderer full, capped;
+    capped.SetViewShortSideCap(240);
+    RenderTexture fullPicture(640, 480), cappedPicture(640, 480);
+    full.Render(fullPicture);
+    capped.Render(cappedPicture);
+    EXPECT_EQ(full.ViewWidth(), 640);
+    EXPECT_EQ(full.ViewHeight(), 480);
+    EXPECT_EQ(capped.ViewWidth(), 320);
+    EXPECT_EQ(capped.ViewHeight(), 240);
+    int differ = 0, inked = 0;
+    for (int y = 20; y < 140; ++y)
+        for (int x = 20; x < 220; ++x) {
+            differ += fullPicture.ReadRaw(x, y) != cappedPicture.ReadRaw(x, y);
+            inked += fullPicture.ReadPixel(x, y).r > 0.5f;
+        }
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(inked, 40);  // the label was drawn, so its pixels were compared
+    // The view was scaled up to the whole screen: the box, the background and the darkened
+    // corners in their places.
+    Vector3 mid = camera->WorldToScreenPoint({2, 0, -0.5f});
+    EXPECT_TRUE(Near(cappedPicture.ReadPixel(static_cast<int>(mid.x), static_cast<int>(mid.y)),
+                     {0.8f, 0.3f, 0.2f}));
+    for (int y : {10, 240, 470})
+        for (int x : {10, 320, 630})
+            EXPECT_TRUE(Near(cappedPicture.ReadPixel(x, y), fullPicture.ReadPixel(x, y)))
+                << x << ", " << y;
+}
+
 // [SECTION] content
 
 TEST(RenderContent, BadDataNamesTheFileAndTheField) {

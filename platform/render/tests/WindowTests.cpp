@@ -1,10 +1,15 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
+#include "platform/prefs/PreferenceStore.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Window.h"
@@ -107,6 +112,45 @@ TEST_F(WindowTest, KeysFromTheWindowReachInput) {
     SDL_PushEvent(&e);
     Frames(2);  // read at the end of one frame, applied at the next input phase
     EXPECT_TRUE(Input::Find()->GetKey(KeyCode::W));
+}
+
+TEST(WindowSettingsTest, ThePlayersRendererAndViewCapComeFromThePreferenceStore) {
+    LogCapture log;
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("sf_window_prefs_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    {
+        PreferenceStore store(dir / "prefs.json");
+        PreferenceStore::SetCurrent(&store);
+        WindowSettings fallback = WindowSettings::FromContent();
+        EXPECT_EQ(fallback.renderer, RendererChoice::Auto);
+        EXPECT_EQ(fallback.viewShortSide, FrameRenderer::kDefaultViewShortSide);
+        struct Case {
+            const char* renderer;
+            int32_t cap;
+            RendererChoice wantRenderer;
+            int wantCap;
+            bool warned;
+        } cases[] = {{"gl", 720, RendererChoice::Gl, 720, false},
+                     {"software", 0, RendererChoice::Software, 0, false},
+                     {"auto", 4000, RendererChoice::Auto, 4000, false},
+                     {"GL", 1080, RendererChoice::Auto, 1080, true},       // names are exact
+                     {"software", -5, RendererChoice::Software, 1080, true},
+                     {"software", 100, RendererChoice::Software, 1080, true},  // too small
+                     {"", 9000, RendererChoice::Auto, 1080, true}};
+        for (const Case& c : cases) {
+            log.Clear();
+            store.SetString(WindowSettings::kRendererKey, c.renderer);
+            store.SetInt(WindowSettings::kViewShortSideKey, c.cap);
+            WindowSettings s = WindowSettings::FromContent();
+            EXPECT_EQ(s.renderer, c.wantRenderer) << c.renderer << " " << c.cap;
+            EXPECT_EQ(s.viewShortSide, c.wantCap) << c.renderer << " " << c.cap;
+            EXPECT_EQ(log.Contains(LogLevel::Warning, "preference"), c.warned)
+                << c.renderer << " " << c.cap;
+        }
+        PreferenceStore::SetCurrent(nullptr);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
