@@ -188,8 +188,15 @@ void ItemPreset::ReadCommon(const ContentFields& f, const IItemCatalogue& bonuse
         BaseObjectTemplate = ItemObject::Read(f.Child("BaseObjectTemplate"));
     if (f.Has("RenderObjectTemplate"))
         RenderObjectTemplate = ItemObject::Read(f.Child("RenderObjectTemplate"));
-    for (const auto& part : f.Children("DefaultParts"))
+    for (const auto& part : f.Children("DefaultParts")) {
         DefaultParts.push_back(ItemObject::Part::Read(part));
+        // A part for a slot the object does not have is never shown.
+        const int32_t slot = DefaultParts.back().Slot;
+        bool known = false;
+        for (const ItemSlot& s : BaseObjectTemplate.Slots) known = known || s.SlotID() == slot;
+        if (!known)
+            part.Report("Slot", std::to_string(slot) + " is not a SlotID of BaseObjectTemplate");
+    }
     ItemRendererOffset = f.Vector("ItemRendererOffset", {});
 }
 
