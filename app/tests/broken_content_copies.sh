@@ -103,6 +103,8 @@ try "slot naming a missing child" \
     'Data/Items/Presets/Railgun.json: entry "Railgun": field "BaseObjectTemplate.Slots[0].Name": template "Items/Weapons/Railgun" has no object named "Grip"'
 try "part for a missing slot" "edit $railgun 's#\"Slot\": 0,#\"Slot\": 7,#'" \
     'Data/Items/Presets/Railgun.json: entry "Railgun": field "DefaultParts[0].Slot": 7 is not a SlotID of BaseObjectTemplate'
+try "unknown \$type" "edit Data/Talents/Toughness.json 's/\"\$type\": \"[A-Za-z]*\"/\"\$type\": \"Bogus\"/'" \
+    'Data/Talents.json: field "Items[2]": asset "Data/Talents/Toughness" of type BaseTalent could not be loaded: Data/Talents/Toughness.json: field "$type": "Bogus" is not a registered kind of BaseTalent'
 try "three faults" "$wrong_type && $misplaced && $reward" \
     "$wrong_type_line" "$misplaced_line" "$reward_line"
 exit $failed
