@@ -6,6 +6,7 @@
 #include "items/BackpackPreset.h"
 #include "items/BonusPreset.h"
 #include "items/ContentFields.h"
+#include "items/ItemTexts.h"
 #include "items/WeaponPreset.h"
 #include "platform/core/Random.h"
 
@@ -159,6 +160,8 @@ const std::vector<const char*>& RarityNames() {
 void ItemPreset::ReadCommon(const ContentFields& f, const IItemCatalogue& bonuses) {
     DefaultName = f.String("DefaultName");
     ItemNameKey = f.String("ItemNameKey");
+    CheckTextKey(f, "DefaultName", DefaultName);
+    CheckTextKey(f, "ItemNameKey", ItemNameKey);
     ItemType = static_cast<Item::ItemType>(f.Enum("ItemType", ItemTypeNames()));
     MinItemLevel = f.Int("MinItemLevel", 1);
     MaxItemLevel = f.Int("MaxItemLevel", MinItemLevel);
