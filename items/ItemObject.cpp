@@ -1,6 +1,8 @@
 #include "items/ItemObject.h"
 
 #include "items/ContentFields.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
 #include "platform/templates/Templates.h"
 
 namespace Data::Items {
@@ -11,6 +13,12 @@ void CheckTemplate(const ContentFields& fields, const char* field, const std::st
     if (!name.empty() && !engine::Templates::Exists(name))
         fields.Report(field, "no template \"" + name + "\" (content/" +
                                  engine::Templates::ContentPath(name) + ".json)");
+}
+
+bool HasObjectNamed(const engine::Transform& root, const std::string& name) {
+    for (const engine::Transform* child : root.Children())
+        if (child->GetGameObject().Name() == name || HasObjectNamed(*child, name)) return true;
+    return false;
 }
 }  // namespace
 
@@ -43,12 +51,25 @@ ItemObject ItemObject::Read(const ContentFields& fields) {
     ItemObject o;
     o.Template = fields.String("Template");
     CheckTemplate(fields, "Template", o.Template);
-    for (const auto& s : fields.Children("Slots")) {
+    const std::vector<ContentFields> slots = fields.Children("Slots");
+    for (const auto& s : slots) {
         ItemSlot slot;
         slot.slotID = s.Int("SlotID");
         slot.Name = s.String("Name", "");
         o.Slots.push_back(std::move(slot));
     }
+    // A part goes under the object its slot names; without one it is left off in battle.
+    engine::TemplateRef source;
+    try {
+        source = engine::Templates::TryGet(o.Template);
+    } catch (const std::exception&) {
+        return o;  // a broken template is a fault of its own file
+    }
+    if (!source || !source.HasPrototype()) return o;
+    for (size_t i = 0; i < o.Slots.size() && i < slots.size(); ++i)
+        if (!HasObjectNamed(source.Prototype().GetTransform(), o.Slots[i].Name))
+            slots[i].Report("Name", "template \"" + o.Template + "\" has no object named \"" +
+                                        o.Slots[i].Name + "\"");
     return o;
 }
 

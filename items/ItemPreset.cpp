@@ -6,6 +6,7 @@
 #include "items/BackpackPreset.h"
 #include "items/BonusPreset.h"
 #include "items/ContentFields.h"
+#include "items/ItemTexts.h"
 #include "items/WeaponPreset.h"
 #include "platform/core/Random.h"
 
@@ -159,6 +160,8 @@ const std::vector<const char*>& RarityNames() {
 void ItemPreset::ReadCommon(const ContentFields& f, const IItemCatalogue& bonuses) {
     DefaultName = f.String("DefaultName");
     ItemNameKey = f.String("ItemNameKey");
+    CheckTextKey(f, "DefaultName", DefaultName);
+    CheckTextKey(f, "ItemNameKey", ItemNameKey);
     ItemType = static_cast<Item::ItemType>(f.Enum("ItemType", ItemTypeNames()));
     MinItemLevel = f.Int("MinItemLevel", 1);
     MaxItemLevel = f.Int("MaxItemLevel", MinItemLevel);
@@ -188,8 +191,15 @@ void ItemPreset::ReadCommon(const ContentFields& f, const IItemCatalogue& bonuse
         BaseObjectTemplate = ItemObject::Read(f.Child("BaseObjectTemplate"));
     if (f.Has("RenderObjectTemplate"))
         RenderObjectTemplate = ItemObject::Read(f.Child("RenderObjectTemplate"));
-    for (const auto& part : f.Children("DefaultParts"))
+    for (const auto& part : f.Children("DefaultParts")) {
         DefaultParts.push_back(ItemObject::Part::Read(part));
+        // A part for a slot the object does not have is never shown.
+        const int32_t slot = DefaultParts.back().Slot;
+        bool known = false;
+        for (const ItemSlot& s : BaseObjectTemplate.Slots) known = known || s.SlotID() == slot;
+        if (!known)
+            part.Report("Slot", std::to_string(slot) + " is not a SlotID of BaseObjectTemplate");
+    }
     ItemRendererOffset = f.Vector("ItemRendererOffset", {});
 }
 

@@ -4,10 +4,19 @@
 #include <cmath>
 #include <cstdio>
 
+#include "items/ContentFields.h"
 #include "services/Localizator.h"
 #include "services/SafeFormat.h"
 
 namespace Data::Items {
+
+void CheckTextKey(const ContentFields& fields, const char* field, const std::string& key) {
+    // Without a table at all, its own check names the one fault.
+    if (Tollvane::Localizator::GetTranslations().empty()) return;
+    if (!key.empty() && Tollvane::Localizator::GetValuesForKey(key).empty())
+        fields.Report(field, "no text \"" + key + "\" in " +
+                                 Tollvane::Localizator::TranslationsFilename);
+}
 
 namespace {
 std::string Fixed(double value, int decimals) {

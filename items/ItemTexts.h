@@ -7,6 +7,11 @@
 
 namespace Data::Items {
 
+class ContentFields;
+// Notes a fault when the text key (if any) has no row in the translation table: the item would
+// show the bare key.
+void CheckTextKey(const ContentFields& fields, const char* field, const std::string& key);
+
 class ItemTexts {
 public:
     // A key the table lacks shows itself.

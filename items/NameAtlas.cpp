@@ -1,6 +1,7 @@
 #include "items/NameAtlas.h"
 
 #include "items/ContentFields.h"
+#include "items/ItemTexts.h"
 
 namespace Data::Items {
 
@@ -14,8 +15,11 @@ const std::string& NameAtlas::GetValueOrDefault(const std::string& key) const {
 NameAtlas NameAtlas::Read(const ContentFields& fields) {
     NameAtlas atlas;
     atlas.defaultKey = fields.String("defaultKey", "");
-    for (const auto& pair : fields.Children("bonusKeyNameArray"))
+    CheckTextKey(fields, "defaultKey", atlas.defaultKey);
+    for (const auto& pair : fields.Children("bonusKeyNameArray")) {
         atlas.bonusKeyNameArray.push_back({pair.String("Key"), pair.String("Value")});
+        CheckTextKey(pair, "Value", atlas.bonusKeyNameArray.back().Value);
+    }
     return atlas;
 }
 

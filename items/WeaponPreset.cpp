@@ -163,6 +163,7 @@ void WeaponPreset::ReadFields(const ContentFields& f) {
         if (r.MinValue <= 0 || r.MaxValue <= 0)
             f.Report(field, "MinValue and MaxValue must be above 0");
     };
+    above("DPS", DPS);
     above("BulletSpeed", BulletSpeed);
     above("Range", Range);
     auto atLeastZero = [&](const char* field, const ItemCreator::RollValueFloat& r) {

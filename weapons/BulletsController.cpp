@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "combat/IRoomEvents.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Time.h"
@@ -17,13 +18,19 @@ void BulletsController::Awake() {
     engine::Engine::Get().Scenes().activeSceneChanged.AddListener(
         engine::Event<const std::string&, const std::string&>::Listener::Bind(
             this, &BulletsController::OnSceneChanged));
+    // A shot of the room left behind never lands in the next one.
+    IRoomEvents::OnRoomChange().AddListener(
+        engine::Event<>::Listener::Bind(this, &BulletsController::HideFlying));
     listening = true;
 }
 
 void BulletsController::OnDestroy() {
-    if (listening)
+    if (listening) {
         if (engine::Engine* e = engine::Engine::TryGet())
             e->Scenes().activeSceneChanged.RemoveListenersOf(this);
+        IRoomEvents::OnRoomChange().RemoveListener(
+            engine::Event<>::Listener::Bind(this, &BulletsController::HideFlying));
+    }
     listening = false;
     SingletonBehaviour::OnDestroy();
 }
@@ -154,6 +161,10 @@ void BulletsController::OnSceneChanged(const std::string&, const std::string&) {
     auto dead = [](const engine::Handle<BulletBase>& h) { return !h; };
     for (auto& [bulletTemplate, list] : bullets) std::erase_if(list, dead);
     std::erase_if(all, dead);
+    HideFlying();
+}
+
+void BulletsController::HideFlying() {
     for (const auto& handle : all)
         if (BulletBase* b = handle.Get(); b && b->IsActive()) b->Hide();
 }

@@ -47,6 +47,8 @@ private:
     BulletBase* MakeCopy(const engine::TemplateRef& bulletTemplate,
                          std::vector<engine::Handle<BulletBase>>& list);
     void OnSceneChanged(const std::string& previous, const std::string& next);
+    // Stops every bullet in flight (at a scene load or a room change).
+    void HideFlying();
     // The counts a pool file asks for; each bad entry is left out and named in `faults`.
     static std::map<engine::TemplateRef, int> ReadPool(const engine::Json& pool,
                                                        const std::string& file,

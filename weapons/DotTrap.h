@@ -2,6 +2,7 @@
 // A trap whose zone sets whoever steps in burning for dotTime after they leave.
 
 #include "combat/Damage.h"
+#include "weapons/DotZone.h"
 #include "weapons/Trap.h"
 
 namespace Game {
@@ -15,6 +16,10 @@ public:
     float dotTime = 2;
 
     void ZoneInit() override;
+
+protected:
+    bool FitsZone(const Zone& z) const override { return dynamic_cast<const DotZone*>(&z); }
+    const char* ZoneKindName() const override { return "DotZone"; }
 };
 
 }  // namespace Game

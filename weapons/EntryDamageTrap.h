@@ -2,6 +2,7 @@
 // A trap whose zone damages each target once, as it steps in.
 
 #include "combat/Damage.h"
+#include "weapons/EntryDamageZone.h"
 #include "weapons/Trap.h"
 
 namespace Game {
@@ -13,6 +14,10 @@ public:
     Damage damage;
 
     void ZoneInit() override;
+
+protected:
+    bool FitsZone(const Zone& z) const override { return dynamic_cast<const EntryDamageZone*>(&z); }
+    const char* ZoneKindName() const override { return "EntryDamageZone"; }
 };
 
 }  // namespace Game

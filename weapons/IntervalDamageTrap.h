@@ -2,6 +2,7 @@
 // A trap whose zone damages everything inside every interval.
 
 #include "combat/Damage.h"
+#include "weapons/DamageZone.h"
 #include "weapons/Trap.h"
 
 namespace Game {
@@ -14,6 +15,10 @@ public:
     float interval = 0.5f;
 
     void ZoneInit() override;
+
+protected:
+    bool FitsZone(const Zone& z) const override { return dynamic_cast<const DamageZone*>(&z); }
+    const char* ZoneKindName() const override { return "DamageZone"; }
 };
 
 }  // namespace Game

@@ -36,6 +36,14 @@ void Trap::ZoneInit() {
     if (Zone* z = zone.Get()) z->Init(z->GetTransform().Position(), this, Zone::Unlimited);
 }
 
+std::string Trap::ZoneFault() const {
+    const Zone* z = GetGameObject().GetComponentInChildren<Zone>(true);
+    if (!z) return "no zone among its children";
+    if (!FitsZone(*z))
+        return std::string("its zone is a ") + z->TypeName() + "; this trap sets up a " + ZoneKindName();
+    return {};
+}
+
 void Trap::WrongZone(const char* wanted) const {
     const Zone* z = zone.Get();
     engine::Log::Error("trap \"" + GetGameObject().Name() + "\" needs a " + wanted +

@@ -2,6 +2,8 @@
 // A destroyable object of the room that carries a zone (among its children) which never runs out
 // and outlasts room changes. Any hit destroys it, and its zone with it.
 
+#include <string>
+
 #include "combat/Destroyable.h"
 #include "platform/scene/Object.h"
 #include "weapons/Zone.h"
@@ -16,6 +18,9 @@ public:
 
     void Init() override;
     virtual void ZoneInit();
+    // Why this trap's zone could never work (none among its children, or of a kind its ZoneInit
+    // cannot set up); empty when it can. Asked of templates by the content check.
+    std::string ZoneFault() const;
 
 protected:
     void Awake() override;
@@ -27,6 +32,10 @@ protected:
         if (zone && !kind) WrongZone(engine::Registry::NameOf(typeid(Z)));
         return kind;
     }
+
+    // The zone kind ZoneInit sets up.
+    virtual bool FitsZone(const Zone&) const { return true; }
+    virtual const char* ZoneKindName() const { return "Zone"; }
 
 private:
     void WrongZone(const char* wanted) const;

@@ -5,7 +5,9 @@
 #include "combat/ParamsManager.h"
 #include "platform/animation/AnimationTypes.h"
 #include "platform/physics/Collider.h"
+#include "platform/core/Resources.h"
 #include "platform/templates/Registry.h"
+#include "platform/templates/Templates.h"
 #include "weapons/BuffZone.h"
 #include "weapons/BulletBase.h"
 #include "weapons/BulletGrenade.h"
@@ -33,7 +35,22 @@
 namespace Game {
 
 std::vector<std::string> CheckWeaponContent() {
-    return Bullets::BulletsController::CheckPool("Data/Weapons/BulletPool");
+    std::vector<std::string> faults = Bullets::BulletsController::CheckPool("Data/Weapons/BulletPool");
+    // A trap without a zone it can set up does nothing in the room.
+    for (const std::string& file : engine::Resources::List("templates", ".json")) {
+        const std::string name = file.substr(10, file.size() - 15);  // "templates/" ... ".json"
+        engine::TemplateRef t;
+        try {
+            t = engine::Templates::TryGet(name);
+        } catch (const std::exception&) {
+            continue;  // a broken template is reported by the template check
+        }
+        if (!t || !t.HasPrototype()) continue;
+        if (const Trap* trap = t.Prototype().GetComponent<Trap>())
+            if (std::string why = trap->ZoneFault(); !why.empty())
+                faults.push_back(file + ": trap \"" + t.Prototype().Name() + "\": " + why);
+    }
+    return faults;
 }
 
 void RegisterWeaponTypes() {

@@ -98,6 +98,16 @@ try "bullets that fly backwards, hang or vanish" \
     'Data/Items/Presets/Railgun.json: entry "Railgun": field "BulletSpeed": MinValue and MaxValue must be above 0' \
     'Data/Items/Presets/Railgun.json: entry "Railgun": field "Range": MinValue and MaxValue must be above 0' \
     'Data/Items/Presets/Railgun.json: entry "Railgun": field "Penetrating": must be 0 or more'
+try "slot naming a missing child" \
+    "edit templates/Items/Weapons/Railgun.json 's#\"name\": \"Grip\"#\"name\": \"Grp\"#'" \
+    'Data/Items/Presets/Railgun.json: entry "Railgun": field "BaseObjectTemplate.Slots[0].Name": template "Items/Weapons/Railgun" has no object named "Grip"'
+try "part for a missing slot" "edit $railgun 's#\"Slot\": 0,#\"Slot\": 7,#'" \
+    'Data/Items/Presets/Railgun.json: entry "Railgun": field "DefaultParts[0].Slot": 7 is not a SlotID of BaseObjectTemplate'
+try "unknown \$type" "edit Data/Talents/Toughness.json 's/\"\$type\": \"[A-Za-z]*\"/\"\$type\": \"Bogus\"/'" \
+    'Data/Talents.json: field "Items[2]": asset "Data/Talents/Toughness" of type BaseTalent could not be loaded: Data/Talents/Toughness.json: field "$type": "Bogus" is not a registered kind of BaseTalent'
+try "item name without a text" "edit $railgun 's/\"railgun_noun\"/\"railgun_nuon\"/;/\"DPS\"/,/}/s/\"MinValue\": 85/\"MinValue\": -85/'" \
+    'Data/Items/Presets/Railgun.json: entry "Railgun": field "ItemNameKey": no text "railgun_nuon" in translations.txt' \
+    'Data/Items/Presets/Railgun.json: entry "Railgun": field "DPS": MinValue and MaxValue must be above 0'
 try "three faults" "$wrong_type && $misplaced && $reward" \
     "$wrong_type_line" "$misplaced_line" "$reward_line"
 exit $failed

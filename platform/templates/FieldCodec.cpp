@@ -98,6 +98,13 @@ double ReadNumber(const Json& j, ReadContext& ctx) {
     return j.get<double>();
 }
 
+std::string Reasons(const LogCapture& capture) {
+    std::string out;
+    for (const auto& line : capture.Lines())
+        if (line.level == LogLevel::Error) out += (out.empty() ? ": " : "; ") + line.text;
+    return out;
+}
+
 float ReadFloat(const Json& j, ReadContext& ctx) {
     const double d = ReadNumber(j, ctx);
     if (!(std::fabs(d) <= std::numeric_limits<float>::max()))

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/core/Json.h"
+#include "platform/core/Log.h"
 #include "platform/core/Math.h"
 #include "platform/scene/GameObject.h"
 #include "platform/templates/Assets.h"
@@ -120,6 +121,8 @@ int64_t ReadEnum(const Json& j, std::type_index type, int64_t lo, int64_t hi, Re
 bool ReadBool(const Json& j, ReadContext& ctx);
 int64_t ReadInteger(const Json& j, int64_t lo, int64_t hi, ReadContext& ctx);
 double ReadNumber(const Json& j, ReadContext& ctx);
+// ": " and the errors logged into the capture, one after another; nothing when there are none.
+std::string Reasons(const LogCapture& capture);
 // A number that fits a float: a larger one would turn into infinity.
 float ReadFloat(const Json& j, ReadContext& ctx);
 std::string ReadString(const Json& j, ReadContext& ctx);
@@ -292,10 +295,12 @@ void ReadValue(const Json& j, M& v, ReadContext& ctx) {
             v.reset();
             return;
         }
+        // The asset's own faults name its file; the check of this field carries them along.
+        LogCapture why;
         v = Assets::Load<std::remove_cv_t<A>>(path);
         if (!v)
             ctx.Fail("asset \"" + path + "\" of type " + DisplayName(typeid(A)) +
-                     " could not be loaded");
+                     " could not be loaded" + Reasons(why));
     } else if constexpr (std::is_class_v<M>) {
         ReadStruct(j, &v, typeid(M), ctx);
     } else {

@@ -10,6 +10,8 @@
 #include "weapons/ShieldThrower.h"
 #include "combat/ShieldObject.h"
 #include "combat/BuffsManager.h"
+#include "combat/IRoomEvents.h"
+#include "weapons/Zone.h"
 #include "weapons/tests/WeaponFixture.h"
 
 namespace WeaponTests {
@@ -294,6 +296,26 @@ const BulletCase faultCases[] = {
          EXPECT_LT(b->params.Velocity.x, 0);
          t.Run(10);
          EXPECT_EQ(*behind, 0);
+     }},
+    {"ARoomChangeEndsTheShotsOfTheRoomLeft",
+     [](BulletCaseTest& t) {
+         BaseUnit& hero = t.Hero();
+         auto hits = WeaponTest::CountHits(t.Enemy({10, 0, 0}));
+         BulletBase* shot = WeaponTest::Pool().Get(WeaponTest::BulletTemplate("BulletBase"));
+         shot->Launch(t.Shot(&hero, {1, 0, 0}, 5));
+         BulletBase* grenade = WeaponTest::Pool().Get(engine::Templates::Get("Bullets/Grenade"));
+         grenade->Launch(BulletParams({0, 0, 5}, {4, 0, 5}, false, 5, Damage(20), &hero, 100, 0,
+                                      0, nullptr, 0, 0));
+         t.RunSeconds(0.3);
+         IRoomEvents::OnRoomChange().Invoke();
+         EXPECT_FALSE(shot->IsAlive());
+         EXPECT_FALSE(grenade->IsAlive());
+         t.RunSeconds(3);
+         EXPECT_EQ(*hits, 0);
+         EXPECT_EQ(engine::FindObjectOfType<Zone>(), nullptr);  // the grenade never landed
+         t.RunSeconds(2);
+         EXPECT_FALSE(shot->IsActive());  // and both are free again
+         EXPECT_FALSE(grenade->IsActive());
      }},
     {"ANegativeTrailTimeStillFreesTheCopy",
      [](BulletCaseTest& t) {

@@ -56,6 +56,33 @@ TEST_F(WeaponTest, ShippedGrenadeLeavesABurningZoneAndShippedTrapsHurt) {
 
 namespace WeaponTests {
 
+// A trap whose zone its kind cannot set up, or with none, would stand in the room doing nothing.
+TEST_F(WeaponTest, TrapsWithoutAZoneTheyCanSetUpAreContentFaults) {
+    auto trap = [](const char* kind, const char* children) {
+        return Template(std::string(R"({"name": "T", "components": [{"type": ")") + kind +
+                            R"("}], "children": )" + children + "}",
+                        "Traps/T");
+    };
+    const char* dotZone =
+        R"([{"name": "Z", "components": [{"type": "DotZone", "fields": {"useOnce": false}}]}])";
+    struct Case {
+        const char* kind;
+        const char* children;
+        const char* fault;  // empty: none
+    };
+    const Case cases[] = {
+        {"DotTrap", dotZone, ""},
+        {"Trap", dotZone, ""},
+        {"DotTrap", "[]", "no zone among its children"},
+        {"IntervalDamageTrap", dotZone, "its zone is a DotZone; this trap sets up a DamageZone"},
+        {"EntryDamageTrap", dotZone, "its zone is a DotZone; this trap sets up a EntryDamageZone"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(trap(c.kind, c.children).Prototype().GetComponent<Trap>()->ZoneFault(), c.fault)
+            << c.kind << " " << c.children;
+    EXPECT_TRUE(CheckWeaponContent().empty()) << CheckWeaponContent().front();
+}
+
 TEST_F(WeaponTest, PoolIsSizedFromContentAndNamesEveryBadEntry) {
     EXPECT_TRUE(CheckWeaponContent().empty()) << CheckWeaponContent().front();
     std::vector<std::string> faults = Pool().Preload("Data/Weapons/BulletPool");
