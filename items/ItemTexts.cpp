@@ -11,7 +11,9 @@
 namespace Data::Items {
 
 void CheckTextKey(const ContentFields& fields, const char* field, const std::string& key) {
-    // Without a table at all, its own check names the one fault.
+    // Only the content's own table can say a key is missing: a test's small table cannot, and
+    // without a table at all its own check names the one fault.
+    if (!Tollvane::Localizator::UsesContentTable()) return;
     if (Tollvane::Localizator::GetTranslations().empty()) return;
     if (!key.empty() && Tollvane::Localizator::GetValuesForKey(key).empty())
         fields.Report(field, "no text \"" + key + "\" in " +

@@ -33,6 +33,7 @@ struct Table {
 
 Table g_table;
 bool g_loaded = false;
+bool g_shipped = false;  // the table came from the content, not from LoadTable
 std::unordered_set<std::string> g_loggedMissing;
 std::set<std::string>* g_recorded = nullptr;
 
@@ -261,15 +262,23 @@ void Localizator::EnsureLoaded() {
     auto text = engine::Resources::TryLoadText(name);
     if (!text) engine::Log::Warning(std::string(TranslationsFilename) + " is missing: texts show their keys");
     Install(Parse(text ? *text : std::string_view(), TranslationsFilename));
+    g_shipped = text.has_value();
 }
 
 void Localizator::LoadTable(std::string_view text, const std::string& fileName) {
     Install(Parse(text, fileName));
+    g_shipped = false;
+}
+
+bool Localizator::UsesContentTable() {
+    EnsureLoaded();
+    return g_shipped;
 }
 
 void Localizator::Reset() {
     g_table = Table{};
     g_loaded = false;
+    g_shipped = false;
     g_loggedMissing.clear();
 }
 

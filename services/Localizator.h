@@ -75,6 +75,8 @@ public:
     // look-up loads the resource again.
     static void LoadTable(std::string_view text, const std::string& fileName = TranslationsFilename);
     static void Reset();
+    // Whether the table in use is the content's own (not one a test or tool gave LoadTable).
+    static bool UsesContentTable();
     // While set, every key looked up is added to keys (finding the keys a screen asks for).
     static void RecordLookups(std::set<std::string>* keys);
 
