@@ -141,6 +141,8 @@ void BulletBase::CheckStepHit(engine::Vector3 moveVector) {
     HitChecker::GetTargets(castHits, team, nullptr, entries);
     for (size_t i = 0; i < entries.size() && isAlive && !bounced; ++i) {
         const HitChecker::HitInfo entry = entries[i];
+        // A target destroyed by an earlier hit of this step is no wall to stop on.
+        if (entry.Target.RawUnchecked() && !entry.Target.Get()) continue;
         Hit(entry.Target.Get(), entry.Point, entry.Normal);
     }
 }

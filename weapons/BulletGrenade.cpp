@@ -14,6 +14,7 @@ namespace Game::Bullets {
 
 BulletGrenade::BulletGrenade() {
     blast.reserve(16);
+    blastTargets.reserve(16);
 }
 
 void BulletGrenade::Launch(const BulletParams& bulletParams) {
@@ -81,7 +82,10 @@ void BulletGrenade::Explode() {
         // One draw for the whole blast: a critical doubles every target's share.
         const bool critical = engine::Random::Value() < params.CriticalChance;
         const float damage = critical ? params.Damage.Value * 2 : params.Damage.Value;
-        for (Destroyable* target : blast) {
+        blastTargets.assign(blast.begin(), blast.end());
+        for (const auto& handle : blastTargets) {
+            Destroyable* target = handle.Get();
+            if (!target) continue;
             Destroyable::HitInfo hitInfo(target, damage, params.Sender.Get(), critical,
                                          params.WeaponParams.get(), params.Velocity,
                                          params.PushForce);

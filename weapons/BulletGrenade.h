@@ -43,6 +43,8 @@ public:
 
 private:
     std::vector<Destroyable*> blast;
+    // The same as handles: a hit may destroy other targets of the blast at once.
+    std::vector<engine::Handle<Destroyable>> blastTargets;
 };
 
 }  // namespace Game::Bullets

@@ -8,6 +8,7 @@ namespace Game::Bullets {
 BulletWithAirAoe::BulletWithAirAoe() {
     hittedTargets.reserve(16);
     nearby.reserve(16);
+    nearbyTargets.reserve(16);
 }
 
 bool BulletWithAirAoe::Waiting(const Destroyable* target) const {
@@ -25,9 +26,10 @@ void BulletWithAirAoe::Step(float deltaTime) {
 
     nearby.clear();
     HitChecker::SphereCast(GetTransform().Position(), team, hitRadius, nearby);
-    for (Destroyable* target : nearby) {
-        if (Waiting(target)) continue;
-        engine::Handle<Destroyable> handle(target);
+    nearbyTargets.assign(nearby.begin(), nearby.end());
+    for (const auto& handle : nearbyTargets) {
+        Destroyable* target = handle.Get();
+        if (!target || Waiting(target)) continue;
         // Source None: these hits skip dodge and armour and show no number.
         Destroyable::HitInfo hitInfo(target, params.Damage * damageCoef, params.Sender.Get(), false,
                                      params.WeaponParams.get(), params.Velocity, params.PushForce);

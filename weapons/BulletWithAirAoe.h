@@ -26,6 +26,8 @@ public:
 private:
     bool Waiting(const Destroyable* target) const;
     std::vector<Destroyable*> nearby;
+    // The same as handles: a hit may destroy other targets nearby at once.
+    std::vector<engine::Handle<Destroyable>> nearbyTargets;
 };
 
 }  // namespace Game::Bullets

@@ -12,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/templates/Assets.h"
+#include "services/Localizator.h"
 
 using namespace Data::Items;
 namespace fs = std::filesystem;
@@ -48,10 +49,12 @@ public:
         fs::copy(STICKFIRE_SOURCE_CONTENT_DIR, dir_, fs::copy_options::recursive);
         engine::Resources::SetRoot(dir_);
         engine::Assets::ClearCache();
+        Tollvane::Localizator::Reset();
     }
     ~BrokenCopy() {
         engine::Resources::SetRoot(previous_);
         engine::Assets::ClearCache();
+        Tollvane::Localizator::Reset();
         std::error_code ec;
         fs::remove_all(dir_, ec);
     }

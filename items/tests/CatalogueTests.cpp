@@ -27,8 +27,12 @@ public:
     FixtureContent() : previous_(engine::Resources::Root()) {
         engine::Resources::SetRoot(std::string(STICKFIRE_SOURCE_ROOT) +
                                    "/items/tests/data/content");
+        Tollvane::Localizator::Reset();  // the table is read from the root in use
     }
-    ~FixtureContent() { engine::Resources::SetRoot(previous_); }
+    ~FixtureContent() {
+        engine::Resources::SetRoot(previous_);
+        Tollvane::Localizator::Reset();
+    }
 
 private:
     std::filesystem::path previous_;

@@ -317,6 +317,39 @@ const BulletCase faultCases[] = {
          EXPECT_FALSE(shot->IsActive());  // and both are free again
          EXPECT_FALSE(grenade->IsActive());
      }},
+    {"ATargetDestroyedEarlierInTheStepIsNoWall",
+     [](BulletCaseTest& t) {
+         BaseUnit& hero = t.Hero();
+         BaseUnit& first = t.Enemy({2, 0, 0}, 1);
+         engine::GameObject* second = &t.Enemy({3, 0, 0}, 100, 1, false, "Second").GetGameObject();
+         auto third = WeaponTest::CountHits(t.Enemy({4, 0, 0}, 100, 1, false, "Third"));
+         // The first one's death takes the second with it at once (a chain blast, a despawn).
+         first.OnDie.AddListener(
+             [second](Destroyable*, Destroyable*) { engine::DestroyImmediate(*second); });
+         BulletBase* b = WeaponTest::Pool().Get(WeaponTest::BulletTemplate("BulletBase"));
+         b->Launch(t.Shot(&hero, {1, 0, 0}, 300, 100, 1));  // all three within one step
+         FlyUntilStopped(*b);
+         EXPECT_EQ(*third, 1);
+     }},
+    {"ABlastGoesOnPastTargetsItsHitsDestroyed",
+     [](BulletCaseTest& t) {
+         BaseUnit& hero = t.Hero();
+         const std::pair<const char*, const char*> kinds[] = {
+             {"BulletGrenade", R"({"explosionRadius": 2})"},
+             {"BulletWithAirAoe", R"({"hitRadius": 2, "hitDelay": 1, "damageCoef": 1})"}};
+         for (const auto& [kind, fields] : kinds) {
+             BaseUnit& first = t.Enemy({4, 0, 0}, 1, 1, false, "First");
+             engine::GameObject* second = &t.Enemy({4, 0, 0.5f}, 100, 1, false, "Second").GetGameObject();
+             first.OnDie.AddListener(
+                 [second](Destroyable*, Destroyable*) { engine::DestroyImmediate(*second); });
+             BulletBase* b = WeaponTest::Pool().Get(
+                 WeaponTest::BulletTemplate(kind, fields));
+             b->Launch(BulletParams({0, 0, 0}, {4, 0, 0}, false, 5, Damage(20), &hero, 100, 0, 0,
+                                    nullptr, 0, 0));
+             t.RunSeconds(3);
+             EXPECT_FALSE(first.IsAlive()) << kind;
+         }
+     }},
     {"ANegativeTrailTimeStillFreesTheCopy",
      [](BulletCaseTest& t) {
          BaseUnit& hero = t.Hero();
