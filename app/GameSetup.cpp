@@ -99,16 +99,19 @@ const T* CheckAsset(std::vector<std::string>& faults) {
     engine::LogCapture capture;
     const T* asset = T::Instance();
     if (!asset) {
-        // The loader's own lines name the file; the singleton's "cannot be instanced" after
-        // them says nothing more.
-        const std::string file = T::AssetPath() + ".json";
+        // The loader's own lines name each file, nested assets' too; the singleton's "cannot be
+        // instanced" after them says nothing more.
+        const std::string instanced = " cannot be instanced.";
         bool any = false;
-        for (const auto& line : capture.Lines())
-            if (line.level == engine::LogLevel::Error &&
-                line.text.find(file) != std::string::npos) {
-                faults.push_back(line.text);
-                any = true;
-            }
+        for (const auto& line : capture.Lines()) {
+            if (line.level != engine::LogLevel::Error) continue;
+            if (line.text.size() >= instanced.size() &&
+                line.text.compare(line.text.size() - instanced.size(), instanced.size(),
+                                  instanced) == 0)
+                continue;
+            faults.push_back(line.text);
+            any = true;
+        }
         if (!any) faults.push_back(T::AssetPath() + ".json: cannot be loaded");
     }
     return asset;
@@ -142,6 +145,7 @@ std::vector<std::string> CheckContent() {
     CheckAsset<Data::Talents>(faults);
     for (auto& fault : Tollvane::Localizator::CheckTable()) faults.push_back(std::move(fault));
     for (auto& fault : Tollvane::CheckPresentationContent()) faults.push_back(std::move(fault));
+    for (auto& fault : Game::CheckWeaponContent()) faults.push_back(std::move(fault));
     // An enumeration without declared values would take any number from content.
     for (const auto& field : engine::Registry::UndeclaredEnums())
         faults.push_back("content type field " + field +

@@ -108,6 +108,8 @@ try "unknown \$type" "edit Data/Talents/Toughness.json 's/\"\$type\": \"[A-Za-z]
 try "item name without a text" "edit $railgun 's/\"railgun_noun\"/\"railgun_nuon\"/;/\"DPS\"/,/}/s/\"MinValue\": 85/\"MinValue\": -85/'" \
     'Data/Items/Presets/Railgun.json: entry "Railgun": field "ItemNameKey": no text "railgun_nuon" in translations.txt' \
     'Data/Items/Presets/Railgun.json: entry "Railgun": field "DPS": MinValue and MaxValue must be above 0'
+try "negative bullet pool count" "edit Data/Weapons/BulletPool.json 's#\"Bullets/Bullet\": 300#\"Bullets/Bullet\": -300#'" \
+    'Data/Weapons/BulletPool.json: entry "Bullets/Bullet": the count must be a whole number from 0 to 20000'
 try "three faults" "$wrong_type && $misplaced && $reward" \
     "$wrong_type_line" "$misplaced_line" "$reward_line"
 exit $failed
