@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "platform/core/Resources.h"
-#include "platform/prefs/JsonDepth.h"
+#include "platform/core/JsonDepth.h"
 
 namespace Data::Items {
 

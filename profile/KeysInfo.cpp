@@ -1,7 +1,7 @@
 #include "profile/KeysInfo.h"
 
 #include "platform/core/Log.h"
-#include "platform/prefs/JsonDepth.h"
+#include "platform/core/JsonDepth.h"
 #include "profile/RecordFormatError.h"
 #include "profile/StoredArray.h"
 

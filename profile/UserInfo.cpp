@@ -3,7 +3,7 @@
 #include "items/Talents.h"
 #include "items/TalentsInfo.h"
 #include "platform/core/Log.h"
-#include "platform/prefs/JsonDepth.h"
+#include "platform/core/JsonDepth.h"
 #include "profile/Equipped.h"
 #include "profile/Inventory.h"
 #include "profile/KeysInfo.h"

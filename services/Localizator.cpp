@@ -9,7 +9,7 @@
 #include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
-#include "platform/prefs/JsonDepth.h"
+#include "platform/core/JsonDepth.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/services/ISystemLanguage.h"
 

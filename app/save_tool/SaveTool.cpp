@@ -18,7 +18,7 @@
 #include "platform/core/Resources.h"
 #include "platform/prefs/DataFolderLock.h"
 #include "platform/prefs/DurableFile.h"
-#include "platform/prefs/JsonDepth.h"
+#include "platform/core/JsonDepth.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "profile/Crypto.h"
 #include "profile/NrbfJson.h"

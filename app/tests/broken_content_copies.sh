@@ -82,12 +82,12 @@ try "missing buff file" "rm Data/Items/Buffs/Burning.json" \
     'Data/Items/Bonuses/FireDot.json: entry "FireDot": field "buffPreset": no buff preset at "Data/Items/Buffs/Burning"'
 try "misplaced bonus" "$misplaced" "$misplaced_line"
 try "nested too deep" "deep > $railgun" \
-    'content file "Data/Items/Presets/Railgun": nested deeper than 100 levels'
+    'content file "Data/Items/Presets/Railgun": nested deeper than 128 levels'
 try "number beyond a double" "edit $railgun 's/\"Penetrating\": 2/\"Penetrating\": 1e400/'" \
     "content file \"Data/Items/Presets/Railgun\": [json.exception.out_of_range.406] number overflow parsing '1e400'"
 try "template nested too deep" \
     "deep > templates/Traps/Trap.json" \
-    'content file "templates/Traps/Trap.json": nested deeper than 100 levels'
+    'content file "templates/Traps/Trap.json": nested deeper than 128 levels'
 try "number beyond a float" "edit templates/Bullets/Bullet.json 's/\"bulletSize\": 0.05/\"bulletSize\": 1e300/'" \
     'templates/Bullets/Bullet.json: object "Bullet", field "BulletBase.bulletSize": number 1e+300 is too large'
 try "fire path piece without a trigger" \

@@ -1,5 +1,7 @@
 #include "platform/core/Resources.h"
 
+#include "platform/core/JsonDepth.h"
+
 #include <unistd.h>
 #include <algorithm>
 #include <cstdlib>
@@ -84,23 +86,9 @@ Json Resources::LoadJson(const std::string& path) {
 
 Json Resources::ParseJson(const std::string& text, const std::string& what) {
     // Copying or printing a value recurses once per level.
-    int depth = 0;
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > MaxJsonDepth)
-                throw ContentError(what + ": nested deeper than " + std::to_string(MaxJsonDepth) +
-                                   " levels");
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
+    if (!JsonDepthWithin(text))
+        throw ContentError(what + ": nested deeper than " + std::to_string(MaxJsonDepth) +
+                           " levels");
     try {
         return Json::parse(text);
     } catch (const JsonError& e) {

@@ -36,7 +36,6 @@ public:
     // Parses text named `what` in messages; any fault (bad syntax, a number beyond a double,
     // nesting deeper than MaxJsonDepth, which would exhaust the stack) is a ContentError.
     static Json ParseJson(const std::string& text, const std::string& what);
-    static constexpr int MaxJsonDepth = 100;
     static std::optional<std::string> TryLoadText(const std::string& path);
 
     // Every content file below a folder (paths relative to the root, sorted).

@@ -17,7 +17,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/prefs/DurableFile.h"
-#include "platform/prefs/JsonDepth.h"
+#include "platform/core/JsonDepth.h"
 
 namespace engine {
 namespace fs = std::filesystem;

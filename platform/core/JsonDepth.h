@@ -1,8 +1,8 @@
 #pragma once
 // The JSON library reads, copies, compares and writes nested values by recursion, so a hostile
-// document nested a hundred thousand levels deep overflows the stack. Saves and exports are
-// three or four levels deep; anything read from outside is measured first and refused when it
-// nests deeper than this.
+// document nested a hundred thousand levels deep overflows the stack. Saves, exports and
+// content are a few levels deep; anything read from outside is measured first and refused when
+// it nests deeper than this.
 
 #include <cstddef>
 #include <string_view>
