@@ -145,7 +145,7 @@ std::vector<std::string> CheckContent() {
     CheckAsset<Data::Talents>(faults);
     for (auto& fault : Tollvane::Localizator::CheckTable()) faults.push_back(std::move(fault));
     for (auto& fault : Tollvane::CheckPresentationContent()) faults.push_back(std::move(fault));
-    for (auto& fault : Game::CheckWeaponContent()) faults.push_back(std::move(fault));
+    for (auto& fault : Game::CheckBulletContent()) faults.push_back(std::move(fault));
     // An enumeration without declared values would take any number from content.
     for (const auto& field : engine::Registry::UndeclaredEnums())
         faults.push_back("content type field " + field +

@@ -34,7 +34,7 @@
 
 namespace Game {
 
-std::vector<std::string> CheckWeaponContent() {
+std::vector<std::string> CheckBulletContent() {
     std::vector<std::string> faults = Bullets::BulletsController::CheckPool("Data/Weapons/BulletPool");
     // A trap without a zone it can set up does nothing in the room.
     for (const std::string& file : engine::Resources::List("templates", ".json")) {

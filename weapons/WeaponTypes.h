@@ -11,6 +11,6 @@ namespace Game {
 void RegisterWeaponTypes();
 // The faults of the weapons' own content files (the bullet pool); templates are checked with
 // every other template.
-std::vector<std::string> CheckWeaponContent();
+std::vector<std::string> CheckBulletContent();
 
 }  // namespace Game

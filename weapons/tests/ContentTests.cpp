@@ -80,11 +80,11 @@ TEST_F(WeaponTest, TrapsWithoutAZoneTheyCanSetUpAreContentFaults) {
     for (const Case& c : cases)
         EXPECT_EQ(trap(c.kind, c.children).Prototype().GetComponent<Trap>()->ZoneFault(), c.fault)
             << c.kind << " " << c.children;
-    EXPECT_TRUE(CheckWeaponContent().empty()) << CheckWeaponContent().front();
+    EXPECT_TRUE(CheckBulletContent().empty()) << CheckBulletContent().front();
 }
 
 TEST_F(WeaponTest, PoolIsSizedFromContentAndNamesEveryBadEntry) {
-    EXPECT_TRUE(CheckWeaponContent().empty()) << CheckWeaponContent().front();
+    EXPECT_TRUE(CheckBulletContent().empty()) << CheckBulletContent().front();
     std::vector<std::string> faults = Pool().Preload("Data/Weapons/BulletPool");
     EXPECT_TRUE(faults.empty()) << faults.front();
     EXPECT_EQ(Pool().bullets[engine::Templates::Get("Bullets/Bullet")].size(), 300u);
