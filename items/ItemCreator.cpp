@@ -10,6 +10,7 @@
 #include "items/ItemJson.h"
 #include "items/ItemPreset.h"
 #include "platform/core/Log.h"
+#include "platform/render/FrameRenderer.h"
 #include "platform/core/Random.h"
 #include "platform/core/Resources.h"
 
@@ -143,8 +144,9 @@ std::shared_ptr<ItemCreator> ItemCreator::Load(const std::string& path,
                                                std::vector<std::string>& faults) {
     const size_t before = faults.size();
     // Buff looks are assets of the combat types; they are loaded with the bonuses that name
-    // them.
+    // them. Item models draw meshes, and their templates are checked as they are named.
     Game::RegisterCombatTypes();
+    engine::FrameRenderer::RegisterTypes();
     std::string file = path + ".json";
     engine::Json json;
     try {
