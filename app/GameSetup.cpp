@@ -6,6 +6,7 @@
 #include "combat/BuffType.h"
 #include "combat/ArmorMeshesInfo.h"
 #include "combat/CombatTypes.h"
+#include "weapons/WeaponTypes.h"
 #include "items/ItemCreator.h"
 #include "items/PlayerLevelsList.h"
 #include "items/Skins.h"
@@ -78,6 +79,7 @@ void RegisterContentTypes() {
     Data::RegisterMapTypes();
     Data::RegisterTalentTypes();
     Game::RegisterCombatTypes();
+    Game::RegisterWeaponTypes();
     engine::FrameRenderer::RegisterTypes();
     Tollvane::RegisterPresentationTypes();
 }

@@ -5,6 +5,7 @@
 #include "combat/BaseUnit.h"
 #include "perks/BasePerk.h"
 #include "perks/IPerkRegistry.h"
+#include "weapons/BulletBase.h"
 
 namespace Game {
 
@@ -136,11 +137,9 @@ IShotSource* ParamsManager::ShotSource() const {
 
 void ParamsManager::ShootReceiver(Bullets::BulletBase& bullet,
                                   Bullets::BulletParams& bulletParams) {
-    if (IShotSource* source = ShotSource())
-        if (IRelayedBullet* relayed = source->Relay(bullet)) {
-            relayed->HitEvent().AddListener(hitRelay);
-            relayed->HideEvent().AddListener(hideRelay);
-        }
+    // The bullet drops every listener when it stops, so these never outlive the shot.
+    bullet.OnHit.AddListener(hitRelay);
+    bullet.OnHide.AddListener(hideRelay);
     OnShoot.Invoke(bullet, bulletParams);
 }
 
@@ -149,11 +148,8 @@ void ParamsManager::BulletHitReceiver(Bullets::BulletBase& bullet, Destroyable::
 }
 
 void ParamsManager::BulletHideReceiver(Bullets::BulletBase& bullet) {
-    if (IShotSource* source = ShotSource())
-        if (IRelayedBullet* relayed = source->Relay(bullet)) {
-            relayed->HitEvent().RemoveListener(hitRelay);
-            relayed->HideEvent().RemoveListener(hideRelay);
-        }
+    bullet.OnHit.RemoveListener(hitRelay);
+    bullet.OnHide.RemoveListener(hideRelay);
 }
 
 void ParamsManager::OnDestroy() {

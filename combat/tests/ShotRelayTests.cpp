@@ -3,21 +3,7 @@
 #include "combat/IShotSource.h"
 #include "combat/ITargetting.h"
 #include "combat/tests/CombatFixture.h"
-
-// Stand-ins for the weapon side: a bullet with its two events, and its shot parameters.
-namespace Game::Bullets {
-class BulletParams {
-public:
-    int penetrating = 0;
-};
-class BulletBase : public IRelayedBullet {
-public:
-    engine::Event<BulletBase&, Destroyable::HitInfo&> OnHit;
-    engine::Event<BulletBase&> OnHide;
-    engine::Event<BulletBase&, Destroyable::HitInfo&>& HitEvent() override { return OnHit; }
-    engine::Event<BulletBase&>& HideEvent() override { return OnHide; }
-};
-}  // namespace Game::Bullets
+#include "weapons/BulletBase.h"
 
 namespace CombatTests {
 
@@ -28,7 +14,6 @@ class FakeWeapon : public engine::Behaviour, public IShotSource, public ITargett
 public:
     engine::Event<BulletBase&, BulletParams&> OnShoot;
     engine::Event<BulletBase&, BulletParams&>& ShootEvent() override { return OnShoot; }
-    IRelayedBullet* Relay(BulletBase& bullet) override { return &bullet; }
     bool HasTarget() const override { return false; }
     engine::Vector3 TargetPosition() const override { return {}; }
     bool MoveLocked() const override { return false; }
@@ -46,15 +31,15 @@ TEST_F(CombatTest, ShotsAndTheirHitsReachThePerksOnceAndNotAfterTheShot) {
     int shots = 0, hits = 0;
     pm.OnShoot.AddListener([&](BulletBase&, BulletParams& p) {
         ++shots;
-        p.penetrating = 1000;  // perks change the shot before it leaves
+        p.Penetrating = 1000;  // perks change the shot before it leaves
     });
     pm.OnBulletHit.AddListener([&](BulletBase&, HitInfo&) { ++hits; });
 
-    BulletBase bullet;
+    BulletBase& bullet = engine::GameObject::Create("Bullet").AddComponent<BulletBase>();
     BulletParams params;
     weapon.OnShoot.Invoke(bullet, params);
     EXPECT_EQ(shots, 1);
-    EXPECT_EQ(params.penetrating, 1000);
+    EXPECT_EQ(params.Penetrating, 1000);
     BaseUnit& enemy = MakeUnit(100);
     HitInfo hit = MakeHit(enemy, 5, HitSource::Range, &hero);
     bullet.OnHit.Invoke(bullet, hit);

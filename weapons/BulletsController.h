@@ -1,0 +1,45 @@
+#pragma once
+// The pool of bullets: every copy of every bullet template, kept for the life of the process
+// and reused once it has faded. It survives scene loads and steps all its bullets each frame.
+
+#include <map>
+#include <vector>
+
+#include "core/SingletonBehaviour.h"
+#include "platform/scene/Object.h"
+#include "platform/templates/TemplateRef.h"
+#include "weapons/BulletBase.h"
+
+namespace Game::Bullets {
+
+class BulletsController : public Default::SingletonBehaviour<BulletsController> {
+public:
+    SF_TYPE_NAME()
+
+    // Copies of each template.
+    std::map<engine::TemplateRef, std::vector<engine::Handle<BulletBase>>> bullets;
+
+    // A free copy of the template, made when all are taken; the caller launches it at once.
+    // None for an empty template or one whose root is not a bullet (logged).
+    BulletBase* Get(const engine::TemplateRef& bulletTemplate);
+    // Tops each template's list up to the given count with hidden copies.
+    void Preload(const std::map<engine::TemplateRef, int>& counts);
+    // More copies of one template than any battle flies is a mistake in the data.
+    static constexpr int MaxPreload = 20000;
+    // Every copy, for the frame step.
+    size_t Count() const { return all.size(); }
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+    void Update() override;
+
+private:
+    BulletBase* MakeCopy(const engine::TemplateRef& bulletTemplate,
+                         std::vector<engine::Handle<BulletBase>>& list);
+    void OnSceneChanged(const std::string& previous, const std::string& next);
+    std::vector<engine::Handle<BulletBase>> all;
+    bool listening = false;
+};
+
+}  // namespace Game::Bullets
