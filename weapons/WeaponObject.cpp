@@ -29,16 +29,29 @@ void WeaponObject::SetParams(const Data::Items::ShootWeaponParams& params) {
     sharedParams = std::make_shared<const Data::Items::ShootWeaponParams>(weaponParams);
 }
 
+namespace {
+bool Same(const Data::Items::ShootWeaponParams& a, const Data::Items::ShootWeaponParams& b) {
+    return a.Damage.Value == b.Damage.Value && a.Damage.Element == b.Damage.Element &&
+           a.Cooldown == b.Cooldown && a.PushForce == b.PushForce &&
+           a.CriticalChance == b.CriticalChance && a.Range == b.Range &&
+           a.BurstVolume == b.BurstVolume && a.BurstScatter == b.BurstScatter &&
+           a.BurstInterval == b.BurstInterval && a.Bullets == b.Bullets &&
+           a.BulletsSector == b.BulletsSector && a.BulletSpeed == b.BulletSpeed &&
+           a.Penetrating == b.Penetrating && a.Ricochets == b.Ricochets;
+}
+}  // namespace
+
 const WeaponObject::BulletParams::WeaponPtr& WeaponObject::SharedParams() {
-    if (!sharedParams)
+    // Copied again only when the parameters were changed in place since the last shot; bullets
+    // still flying keep the copy they were fired with.
+    if (!sharedParams || !Same(*sharedParams, weaponParams))
         sharedParams = std::make_shared<const Data::Items::ShootWeaponParams>(weaponParams);
     return sharedParams;
 }
 
 void WeaponObject::Init(Destroyable* unit, engine::Animator* skinAnimator) {
     AbilityObject::Init(unit, skinAnimator);
-    // Authored parameters may have been changed in place since the last shot.
-    sharedParams = std::make_shared<const Data::Items::ShootWeaponParams>(weaponParams);
+    SharedParams();
 }
 
 void WeaponObject::ShowTrajectory(Transform& point) {
