@@ -137,9 +137,13 @@ IShotSource* ParamsManager::ShotSource() const {
 
 void ParamsManager::ShootReceiver(Bullets::BulletBase& bullet,
                                   Bullets::BulletParams& bulletParams) {
-    // The bullet drops every listener when it stops, so these never outlive the shot.
-    bullet.OnHit.AddListener(hitRelay);
-    bullet.OnHide.AddListener(hideRelay);
+    // The bullet drops every listener when it stops, so these never outlive the shot. Hooking
+    // a bullet copies its listener lists, so a unit whose hits nobody hears (no hit perk yet)
+    // fires without allocating.
+    if (!OnBulletHit.Empty()) {
+        bullet.OnHit.AddListener(hitRelay);
+        bullet.OnHide.AddListener(hideRelay);
+    }
     OnShoot.Invoke(bullet, bulletParams);
 }
 
