@@ -2,12 +2,36 @@
 
 #include <cmath>
 #include <exception>
+#include <string>
 
 #include "platform/core/Resources.h"
+#include "weapons/WeaponObject.h"
 
 namespace Game {
 
 namespace {
+
+// A count of 0 fires nothing; a huge one would launch a pool's worth of bullets in one frame.
+void CheckWeaponParams(const engine::Json& fields, const std::string& file,
+                       const std::string& path, const std::string& kind,
+                       std::vector<std::string>& faults) {
+    auto params = fields.find("weaponParams");
+    if (params == fields.end() || !params->is_object()) return;
+    const struct {
+        const char* name;
+        int most;
+    } counts[] = {{"BurstVolume", WeaponObject::MaxBurstVolume},
+                  {"Bullets", WeaponObject::MaxBullets}};
+    for (const auto& count : counts) {
+        auto v = params->find(count.name);
+        if (v == params->end() || !v->is_number_integer()) continue;
+        const long long n = v->get<long long>();
+        if (n < 1 || n > count.most)
+            faults.push_back(file + ": object \"" + path + "\", component " + kind +
+                             ", field \"weaponParams." + count.name + "\": must be 1 to " +
+                             std::to_string(count.most) + ", got " + v->dump());
+    }
+}
 
 void CheckNode(const engine::Json& node, const std::string& file, const std::string& path,
                std::vector<std::string>& faults) {
@@ -17,10 +41,15 @@ void CheckNode(const engine::Json& node, const std::string& file, const std::str
         for (const engine::Json& c : *components) {
             if (!c.is_object()) continue;
             auto type = c.find("type");
-            if (type == c.end() || !type->is_string() || type->get<std::string>() != "WeaponCharge")
-                continue;
             auto fields = c.find("fields");
-            if (fields == c.end() || !fields->is_object()) continue;
+            if (type == c.end() || !type->is_string() || fields == c.end() || !fields->is_object())
+                continue;
+            const std::string kind = type->get<std::string>();
+            if (kind == "WeaponObject" || kind == "WeaponMultiply") {
+                CheckWeaponParams(*fields, file, path, kind, faults);
+                continue;
+            }
+            if (kind != "WeaponCharge") continue;
             auto speed = fields->find("chargeSpeed");
             // A missing value keeps the default; a mistyped one is the field reader's to report.
             if (speed == fields->end() || !speed->is_number()) continue;

@@ -1,6 +1,7 @@
 #pragma once
 // Checks of ability values that the field reader cannot judge alone: a dash speed at or below 0
-// would dash and wait for ever, locking the ability.
+// would dash and wait for ever, locking the ability; a weapon's burst or bullet count outside
+// 1 to 100 fires nothing or floods the pool.
 
 #include <string>
 #include <vector>

@@ -87,10 +87,12 @@ Vector3 WeaponObject::ScatterDirection(Vector3 vector, float angle) {
 
 float WeaponObject::UseAction(TargetInfo& info, int step) {
     const Data::Items::ShootWeaponParams& w = weaponParams;
-    if (step >= w.BurstVolume) return -1;
+    const int32_t volume = std::min(w.BurstVolume, MaxBurstVolume);
+    const int32_t bullets = std::clamp(w.Bullets, 1, MaxBullets);
+    if (step >= volume) return -1;
     if (step == 0) {
         const float speed = w.BulletSpeed * OwnerParam(static_cast<int>(ParamTypes::BulletSpeed), 1);
-        const float push = w.Bullets != 0 ? w.PushForce / static_cast<float>(w.Bullets) : 0.0f;
+        const float push = w.PushForce / static_cast<float>(bullets);
         const Vector3 start = MuzzlePosition(info);
         if (Destroyable* target = info.Target.Get())
             shotParams = BulletParams(start, target, speed, w.Damage, owner.Get(), w.Range,
@@ -104,16 +106,16 @@ float WeaponObject::UseAction(TargetInfo& info, int step) {
         ApplyUnitParams(shotParams);
     }
 
-    if (w.Bullets <= 1 || TargettingType == TargettingTypeEnum::Transform) {
+    if (bullets == 1 || TargettingType == TargettingTypeEnum::Transform) {
         // A target-seeking shot sends every bullet at the target, with no fan.
-        for (int k = 0; k < std::max(1, w.Bullets); ++k) {
+        for (int k = 0; k < bullets; ++k) {
             DoShoot(shotParams, step, info);
             if (!isShooting) return -1;
         }
     } else {
         const float sector = w.BulletsSector;
-        const float b = sector / static_cast<float>(w.Bullets + 1);
-        for (int k = 0; k < w.Bullets; ++k) {
+        const float b = sector / static_cast<float>(bullets + 1);
+        for (int k = 0; k < bullets; ++k) {
             TargetInfo spread = info;
             const float from = b * static_cast<float>(k) - sector / 2;
             spread.RotateAngle = engine::Random::Range(from, from + 2 * b);
@@ -123,7 +125,7 @@ float WeaponObject::UseAction(TargetInfo& info, int step) {
         }
     }
     ShowUse();
-    if (step >= w.BurstVolume - 1) return -1;
+    if (step >= volume - 1) return -1;
     const float shootSpeed = OwnerParam(static_cast<int>(ParamTypes::ShootSpeed), 1);
     // A speed at or below 0 would make the wait endless or negative: keep the weapon's own.
     const float interval = shootSpeed > 0 ? w.BurstInterval / shootSpeed : w.BurstInterval;

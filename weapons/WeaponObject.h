@@ -27,6 +27,11 @@ public:
 
     SF_TYPE_NAME()
 
+    // More shots per use, or bullets per shot, than any weapon fires is a mistake in the data;
+    // the content check refuses it and a use never goes past it.
+    static constexpr int32_t MaxBurstVolume = 100;
+    static constexpr int32_t MaxBullets = 100;
+
     // Every bullet fired from the main muzzle, before it is launched.
     engine::Event<Bullets::BulletBase&, BulletParams&> OnShoot;
     engine::TemplateRef bulletPrefab;

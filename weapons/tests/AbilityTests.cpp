@@ -327,27 +327,35 @@ TEST_F(AbilityTest, ADashRushesTheOwnerAndANullDashIsNone) {
     }
 }
 
-TEST_F(AbilityTest, TheContentCheckRefusesADashSpeedAtOrBelowZero) {
-    const char* tmpl = R"({"name": "Brute", "children": [{"name": "Rush", "components": [
-        {"type": "WeaponCharge", "fields": {"chargeSpeed": %s}}]}]})";
-    struct SpeedCase {
-        const char* value;
-        bool refused;
+TEST_F(AbilityTest, TheContentCheckRefusesDashSpeedsAndShotCountsThatCannotWork) {
+    struct CheckCase {
+        const char* component;
+        const char* fields;
+        const char* field;  // the field named by the fault; none when sound
     };
-    for (const SpeedCase& c : {SpeedCase{"0", true}, SpeedCase{"-3", true}, SpeedCase{"0.5", false}}) {
-        SCOPED_TRACE(c.value);
-        std::string text = tmpl;
-        text.replace(text.find("%s"), 2, c.value);
+    const CheckCase cases[] = {
+        {"WeaponCharge", R"({"chargeSpeed": 0})", "\"chargeSpeed\""},
+        {"WeaponCharge", R"({"chargeSpeed": -3})", "\"chargeSpeed\""},
+        {"WeaponCharge", R"({"chargeSpeed": 0.5})", nullptr},
+        {"WeaponObject", R"({"weaponParams": {"BurstVolume": 0}})", "\"weaponParams.BurstVolume\""},
+        {"WeaponMultiply", R"({"weaponParams": {"Bullets": 100000}})", "\"weaponParams.Bullets\""},
+        {"WeaponObject", R"({"weaponParams": {"Bullets": 8, "BurstVolume": 3}})", nullptr},
+    };
+    for (const CheckCase& c : cases) {
+        SCOPED_TRACE(c.fields);
+        const std::string text = std::string(R"({"name": "Brute", "children": [{"name": "Rush", "components": [{"type": ")") +
+                                 c.component + R"(", "fields": )" + c.fields + "}]}]}";
         std::vector<std::string> faults;
         CheckWeaponTemplate(engine::Json::parse(text), "templates/Brute.json", faults);
-        ASSERT_EQ(faults.size(), c.refused ? 1u : 0u);
-        if (c.refused) {
-            EXPECT_NE(faults[0].find("templates/Brute.json"), std::string::npos);
-            EXPECT_NE(faults[0].find("\"./Rush\""), std::string::npos);
-            EXPECT_NE(faults[0].find("\"chargeSpeed\""), std::string::npos);
+        ASSERT_EQ(faults.size(), c.field ? 1u : 0u);
+        if (c.field) {
+            EXPECT_NE(faults[0].find("templates/Brute.json"), std::string::npos) << faults[0];
+            EXPECT_NE(faults[0].find("\"./Rush\""), std::string::npos) << faults[0];
+            EXPECT_NE(faults[0].find(c.field), std::string::npos) << faults[0];
         }
     }
-    EXPECT_TRUE(CheckWeaponContent().empty()) << CheckWeaponContent().front();
+    const std::vector<std::string> shipped = CheckWeaponContent();
+    EXPECT_TRUE(shipped.empty()) << shipped.front();
 }
 
 }  // namespace
