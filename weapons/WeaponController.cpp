@@ -90,24 +90,32 @@ float WeaponController::WeaponInfo::DPS() const {
            static_cast<float>(p.BurstVolume);
 }
 
+namespace {
+// A charge is only spent on an ability that can run its use.
+AbilityObject* Usable(const engine::Handle<AbilityObject>& object, int stack) {
+    AbilityObject* a = object.Get();
+    return a && stack > 0 && a->IsActiveAndEnabled() ? a : nullptr;
+}
+}  // namespace
+
 void WeaponController::WeaponInfo::Use(Transform& from) {
-    AbilityObject* a = Object.Get();
-    if (!a || Stack <= 0) return;
+    AbilityObject* a = Usable(Object, Stack);
+    if (!a) return;
     // The charge goes first: the use may reach back into the controller's list.
     --Stack;
     a->Use(from, from);
 }
 
 void WeaponController::WeaponInfo::Use(Transform& from, Vector3 point) {
-    AbilityObject* a = Object.Get();
-    if (!a || Stack <= 0) return;
+    AbilityObject* a = Usable(Object, Stack);
+    if (!a) return;
     --Stack;
     a->Use(from, point);
 }
 
 void WeaponController::WeaponInfo::Use(Transform& from, Destroyable& at) {
-    AbilityObject* a = Object.Get();
-    if (!a || Stack <= 0) return;
+    AbilityObject* a = Usable(Object, Stack);
+    if (!a) return;
     --Stack;
     a->Use(from, at);
 }

@@ -221,6 +221,23 @@ TEST_F(ControllerTest, ShotsComeAtEveryChargeWhileATargetIsThere) {
     EXPECT_EQ(hero.shots->size(), before) << "no target: fire is held";
 }
 
+TEST_F(ControllerTest, AHiddenWeaponKeepsChargingButIsNeitherAimedNorUsed) {
+    Armed hero = MakeArmed({}, 0.5f);
+    hero.weapon->sustainablePrepare = true;
+    BaseUnit& enemy = Enemy({0, 0, 30}, 1e6f);
+    roster.Add(*hero.unit);
+    roster.Add(enemy);
+    hero.controller->HideWeapon(*hero.weapon);
+    EXPECT_FALSE(hero.weapon->GetGameObject().ActiveSelf());
+    RunSeconds(1);
+    EXPECT_TRUE(hero.shots->empty());
+    EXPECT_FALSE(hero.weapon->IsPreparing() || hero.weapon->Prepared());
+    EXPECT_EQ(hero.controller->Weapons()[0].Stack, 1) << "charged while hidden";
+    hero.controller->ShowWeapon(*hero.weapon);
+    Run(2);
+    EXPECT_EQ(hero.shots->size(), 1u) << "the stored charge fires at once";
+}
+
 // [SECTION] fire modes
 
 class FireModeTest : public ControllerTest {
