@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Random.h"
+#include "weapons/ISoundPlayer.h"
 #include "weapons/WeaponCharge.h"
 #include "weapons/WeaponContentCheck.h"
 #include "weapons/WeaponMultiply.h"
@@ -193,6 +194,24 @@ TEST_F(AbilityTest, TheMovementLockFollowsThePhases) {
     EXPECT_TRUE(w.MoveLocked());
     Finish(w);
     EXPECT_FALSE(w.MoveLocked()) << "aiming dropped after the use";
+}
+
+TEST_F(AbilityTest, AimingAndEachShotPlayTheirSoundsAtTheWeapon) {
+    struct Recorder : ISoundPlayer {
+        std::vector<std::string> played;
+        void Play(const std::string& sound, Vector3) override { played.push_back(sound); }
+    } sounds;
+    ISoundPlayer::SetCurrent(&sounds);
+    Armed hero = MakeArmed();
+    hero.weapon->prepareTime = 0.1f;
+    hero.weapon->prepareSound = "Aim";
+    hero.weapon->useSound = "Bang";
+    hero.weapon->weaponParams.BurstVolume = 2;
+    hero.weapon->weaponParams.BurstInterval = 0.1f;
+    Fire(*hero.weapon);
+    Finish(*hero.weapon);
+    ISoundPlayer::SetCurrent(nullptr);
+    EXPECT_EQ(sounds.played, (std::vector<std::string>{"Aim", "Bang", "Bang"}));
 }
 
 // [SECTION] stopping
