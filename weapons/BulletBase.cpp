@@ -58,10 +58,13 @@ bool BulletBase::HasHit(const Destroyable* target) const {
     return false;
 }
 
-void BulletBase::Place(engine::Vector3 position, engine::Vector3 facing) {
+void BulletBase::Place(engine::Vector3 position, engine::Vector3 direction) {
     engine::Transform& t = GetTransform();
     t.SetPosition(position);
-    if (facing.SqrMagnitude() > Epsilon) t.SetRotation(engine::Quaternion::LookRotation(facing));
+    if (direction.SqrMagnitude() > Epsilon) {
+        t.SetRotation(engine::Quaternion::LookRotation(direction));
+        facing = direction;
+    }
 }
 
 void BulletBase::ShowExplosion() {
@@ -113,8 +116,11 @@ void BulletBase::Step(float deltaTime) {
     // would carry it through the wall.
     if (!bounced) {
         t.SetPosition(t.Position() + step);
-        if (params.Velocity.SqrMagnitude() > Epsilon)
+        // Turning costs more than the rest of a straight bullet's step: only when it has turned.
+        if (params.Velocity != facing && params.Velocity.SqrMagnitude() > Epsilon) {
             t.SetRotation(engine::Quaternion::LookRotation(params.Velocity));
+            facing = params.Velocity;
+        }
     }
     engine::Vector3 p = t.Position();
     if (std::abs(gravityForce) > Epsilon && p.y <= 0) {

@@ -73,7 +73,7 @@ public:
 protected:
     void Update() override;
     void ShowExplosion();
-    void Place(engine::Vector3 position, engine::Vector3 facing);
+    void Place(engine::Vector3 position, engine::Vector3 direction);
     int SenderTeam() const;
     bool HasHit(const Destroyable* target) const;
 
@@ -84,6 +84,8 @@ protected:
     float hideTimer = -1;
     // Real seconds to the end of the fade; negative when none is pending.
     float trailHideTimer = -1;
+    // The velocity the bullet was last turned to face.
+    engine::Vector3 facing{};
     // Set by a bounce, so the sweep of that step goes no further.
     bool bounced = false;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Log.h"
+#include "platform/core/Resources.h"
 #include "platform/core/Time.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
@@ -81,6 +82,47 @@ void BulletsController::Preload(const std::map<engine::TemplateRef, int>& counts
             b->InstantHide();
         }
     }
+}
+
+std::vector<std::string> BulletsController::Preload(const std::string& poolPath) {
+    const std::string file = poolPath + ".json";
+    try {
+        return Preload(engine::Resources::LoadJson(poolPath), file);
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("bullet pool: ") + e.what());
+        return {e.what()};
+    }
+}
+
+std::vector<std::string> BulletsController::Preload(const engine::Json& pool,
+                                                    const std::string& file) {
+    std::vector<std::string> faults;
+    auto fault = [&](const std::string& text) {
+        faults.push_back(file + ": " + text);
+        engine::Log::Error("bullet pool " + faults.back());
+    };
+    const engine::Json* counts = pool.is_object() && pool.contains("counts") ? &pool["counts"] : nullptr;
+    if (!counts || !counts->is_object()) {
+        fault("field \"counts\" must be an object of template names and counts");
+        return faults;
+    }
+    std::map<engine::TemplateRef, int> wanted;
+    for (const auto& [name, value] : counts->items()) {
+        if (!value.is_number_integer() || value.get<long long>() < 0 ||
+            value.get<long long>() > MaxPreload) {
+            fault("entry \"" + name + "\": the count must be a whole number from 0 to " +
+                  std::to_string(MaxPreload));
+            continue;
+        }
+        engine::TemplateRef t = engine::Templates::TryGet(name);
+        if (!t || !t.HasPrototype() || !t.Prototype().GetComponent<BulletBase>()) {
+            fault("entry \"" + name + "\": no bullet template of that name");
+            continue;
+        }
+        wanted[t] = value.get<int>();
+    }
+    Preload(wanted);
+    return faults;
 }
 
 void BulletsController::OnSceneChanged(const std::string&, const std::string&) {

@@ -3,9 +3,11 @@
 // and reused once it has faded. It survives scene loads and steps all its bullets each frame.
 
 #include <map>
+#include <string>
 #include <vector>
 
 #include "core/SingletonBehaviour.h"
+#include "platform/core/Json.h"
 #include "platform/scene/Object.h"
 #include "platform/templates/TemplateRef.h"
 #include "weapons/BulletBase.h"
@@ -24,6 +26,10 @@ public:
     BulletBase* Get(const engine::TemplateRef& bulletTemplate);
     // Tops each template's list up to the given count with hidden copies.
     void Preload(const std::map<engine::TemplateRef, int>& counts);
+    // The same from a content file {"counts": {"Bullets/Bullet": 300, ...}}. A bad entry is
+    // skipped and reported (logged and returned, naming the file, the entry and the fault).
+    std::vector<std::string> Preload(const std::string& poolPath);
+    std::vector<std::string> Preload(const engine::Json& pool, const std::string& file);
     // More copies of one template than any battle flies is a mistake in the data.
     static constexpr int MaxPreload = 20000;
     // Every copy, for the frame step.

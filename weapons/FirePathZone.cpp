@@ -13,6 +13,11 @@ namespace Game {
 void FirePathZone::Init(engine::Vector3 position, Destroyable* zoneSender, float zoneTime,
                         float affectorTimeOnLeave, const Damage& damage, float interval,
                         float piecesTime) {
+    // Pieces of an earlier life of this zone no longer count anyone in.
+    for (const auto& handle : pieces)
+        if (EffectTrigger* piece = handle.Get()) piece->Detach();
+    pieces.clear();
+    currentEffects.clear();
     DotZone::Init(position, zoneSender, zoneTime, affectorTimeOnLeave, damage, interval);
     pathTime = piecesTime;
     lastPlace = GetTransform().Position();
@@ -20,7 +25,8 @@ void FirePathZone::Init(engine::Vector3 position, Destroyable* zoneSender, float
 
 void FirePathZone::Step(float deltaTime) {
     const engine::Vector3 here = GetTransform().Position();
-    if (engine::Vector3::Distance(here, lastPlace) >= placeInterval) {
+    // However the interval is authored, pieces are never laid closer than this.
+    if (engine::Vector3::Distance(here, lastPlace) >= std::max(placeInterval, MinPlaceInterval)) {
         PlacePiece();
         lastPlace = here;
     }

@@ -15,6 +15,8 @@ class FirePathZone : public DotZone {
 public:
     SF_TYPE_NAME()
 
+    static constexpr float MinPlaceInterval = 0.05f;
+
     // A pooled effect template with an EffectTrigger and a trigger volume.
     engine::TemplateRef effectWithCollider;
     float placeInterval = 0.5f;

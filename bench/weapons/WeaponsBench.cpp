@@ -4,8 +4,9 @@
 //                    relaunched; zones ticking on what the physics says is inside them
 //   BM_BareQueries   the same room with the physics work alone: the same bodies and sensors
 //                    stepped by the engine, and one bare sphere sweep per bullet per frame
-// Both report allocs_per_step (heap allocations per steady frame; the target is 0). After the
-// run the ratio of the game's frame to the bare queries is printed (the target is at most 1.5).
+// Both report allocs_per_step (heap allocations per steady frame; the target is 0). The two run
+// in turn three times (other work on the machine drifts); the ratio of the game's frame to the
+// bare queries is printed for each round and as the median (the target is at most 1.5).
 
 #include <benchmark/benchmark.h>
 
@@ -48,7 +49,7 @@ constexpr float BulletRadius = 0.05f;
 constexpr float BulletSpeed = 20.0f;
 constexpr float BulletRange = 30.0f;
 constexpr float Dt = 1.0f / 60.0f;
-constexpr int WarmUpFrames = 3000;
+constexpr int WarmUpFrames = 900;
 constexpr int UnitLayer = 9;
 constexpr int ZoneLayer = 11;
 
@@ -298,12 +299,22 @@ public:
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::vector<double> ratios;
+    for (int round = 0; round < 3; ++round) {
+        Times().clear();
+        benchmark::RunSpecifiedBenchmarks(&reporter, std::string("BM_WeaponsStep"));
+        benchmark::RunSpecifiedBenchmarks(&reporter, std::string("BM_BareQueries"));
+        auto game = Times().find("BM_WeaponsStep/real_time");
+        auto bare = Times().find("BM_BareQueries/real_time");
+        if (game == Times().end() || bare == Times().end() || bare->second <= 0) continue;
+        ratios.push_back(game->second / bare->second);
+        std::printf("round %d: game step / bare queries: %.2f\n", round + 1, ratios.back());
+    }
     benchmark::Shutdown();
-    auto game = Times().find("BM_WeaponsStep/real_time");
-    auto bare = Times().find("BM_BareQueries/real_time");
-    if (game != Times().end() && bare != Times().end() && bare->second > 0)
-        std::printf("game step / bare queries: %.2f (target at most 1.5)\n",
-                    game->second / bare->second);
+    if (!ratios.empty()) {
+        std::sort(ratios.begin(), ratios.end());
+        std::printf("game step / bare queries (median of %zu rounds): %.2f (target at most 1.5)\n",
+                    ratios.size(), ratios[ratios.size() / 2]);
+    }
     return 0;
 }

@@ -37,6 +37,51 @@ TEST_F(WeaponTest, ShippedGrenadeLeavesABurningZoneAndShippedTrapsHurt) {
                         engine::Quaternion::Identity());
     RunSeconds(1.2);
     EXPECT_GE(*hits, 2);
+
+    // A mine hurts each unit once as it steps on; a fire grate sets it burning.
+    BaseUnit& stepper = Enemy({30, 0, 0}, 1000, 1, true, "Stepper");
+    auto mineHits = CountHits(stepper);
+    engine::Instantiate(engine::Templates::Get("Traps/Mine"), {30, 0, 0},
+                        engine::Quaternion::Identity());
+    BaseUnit& burner = Enemy({40, 0, 0}, 1000, 1, true, "Burner");
+    engine::Instantiate(engine::Templates::Get("Traps/FireGrate"), {40, 0, 0},
+                        engine::Quaternion::Identity());
+    RunSeconds(1.2);
+    EXPECT_EQ(*mineHits, 1);
+    ASSERT_NE(burner.BuffsIfAny(), nullptr);
+    EXPECT_FALSE(burner.BuffsIfAny()->ActiveBuffs().empty());
+}
+
+}  // namespace WeaponTests
+
+namespace WeaponTests {
+
+TEST_F(WeaponTest, PoolIsSizedFromContentAndNamesEveryBadEntry) {
+    std::vector<std::string> faults = Pool().Preload("Data/Weapons/BulletPool");
+    EXPECT_TRUE(faults.empty()) << faults.front();
+    EXPECT_EQ(Pool().bullets[engine::Templates::Get("Bullets/Bullet")].size(), 300u);
+    for (const auto& handle : Pool().bullets[engine::Templates::Get("Bullets/Grenade")])
+        EXPECT_FALSE(handle->IsActive());
+
+    struct Case {
+        const char* json;
+        const char* names;  // in the fault
+    };
+    const Case cases[] = {
+        {R"({"counts": {"Bullets/Bullet": -1}})", "\"Bullets/Bullet\""},
+        {R"({"counts": {"Bullets/Bullet": 1e9}})", "\"Bullets/Bullet\""},
+        {R"({"counts": {"Bullets/Nothing": 3}})", "\"Bullets/Nothing\""},
+        {R"({"counts": {"Zones/DamageZone": 3}})", "\"Zones/DamageZone\""},
+        {R"({"counts": [1, 2]})", "\"counts\""},
+        {R"([])", "\"counts\""},
+    };
+    for (const Case& c : cases) {
+        faults = Pool().Preload(engine::Json::parse(c.json), "Data/Test.json");
+        ASSERT_EQ(faults.size(), 1u) << c.json;
+        EXPECT_NE(faults[0].find("Data/Test.json"), std::string::npos) << faults[0];
+        EXPECT_NE(faults[0].find(c.names), std::string::npos) << faults[0];
+    }
+    EXPECT_EQ(Pool().bullets[engine::Templates::Get("Bullets/Bullet")].size(), 300u);
 }
 
 }  // namespace WeaponTests

@@ -57,3 +57,28 @@ TEST_F(WeaponTest, SweepEntriesTurnTeammatesAndListedTargetsIntoObstacles) {
 }
 
 }  // namespace WeaponTests
+
+#include "weapons/Trajectory.h"
+
+namespace WeaponTests {
+
+TEST_F(WeaponTest, AimLineRunsOnTheGroundToTheFirstWallOrTheRange) {
+    engine::GameObject& muzzle = engine::GameObject::Create("Muzzle");
+    muzzle.GetTransform().SetPosition({0, 1.2f, 0});
+    engine::GameObject& aim = engine::GameObject::Create("Aim");
+    auto& line = aim.AddComponent<engine::LineRenderer>();
+    auto& trajectory = aim.AddComponent<Trajectory>();
+    trajectory.line = &line;
+    trajectory.Show(muzzle.GetTransform(), 12);
+    EXPECT_NEAR(trajectory.secondPoint.z, 12, 1e-4f);
+    EXPECT_FLOAT_EQ(trajectory.firstPoint.y, 0);
+    Enemy({0, 0, 3});  // units do not stop the line
+    Wall({0, 0, 6}, {4, 2, 1});
+    Run(1);
+    EXPECT_NEAR(trajectory.secondPoint.z, 5.5f, 0.01f);
+    EXPECT_EQ(line.PositionCount(), 2);
+    trajectory.Hide();
+    EXPECT_FALSE(line.Enabled());
+}
+
+}  // namespace WeaponTests
