@@ -1,4 +1,4 @@
-// The weapon controllers at a battle's load: a hero walking about a walled room, choosing its
+// bench_weapon_controller: the weapon controllers at a battle's load: a hero walking about a walled room, choosing its
 // target among 150 enemies (one line-of-sight ray per candidate per frame) and firing bursts at
 // it, while 40 of those enemies stand and fire bursts back.
 //   BM_ControllerStep   the game's frame: controllers, abilities, bullets, movement, physics
@@ -9,10 +9,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <span>
 #include <vector>
 
+#include "bench/AllocCounter.h"
 #include "combat/BaseUnit.h"
 #include "combat/UnitMover.h"
 #include "platform/core/Json.h"
@@ -32,15 +32,6 @@
 #include "weapons/WeaponControllerTypes.h"
 #include "weapons/WeaponObject.h"
 #include "weapons/WeaponTypes.h"
-
-// The counter of bench/AllocCounter.h, whose operator new this executable compiles once, in
-// WeaponsBench.cpp; the same inline definitions, so every file reads one counter.
-namespace bench {
-inline std::atomic<long long> g_allocations{0};
-inline long long Allocations() {
-    return g_allocations.load(std::memory_order_relaxed);
-}
-}  // namespace bench
 
 namespace {
 
@@ -273,3 +264,5 @@ void BM_ControllerRays(benchmark::State& state) {
 BENCHMARK(BM_ControllerRays)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
+
+BENCHMARK_MAIN();
