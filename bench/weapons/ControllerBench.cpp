@@ -1,6 +1,6 @@
-// bench_weapon_controller: the weapon controllers at a battle's load: a hero walking about a walled room, choosing its
-// target among 150 enemies (one line-of-sight ray per candidate per frame) and firing bursts at
-// it, while 40 of those enemies stand and fire bursts back.
+// bench_weapon_controller: the weapon controllers at a battle's load. A hero walks about a
+// walled room, choosing its target among 150 enemies (one line-of-sight ray per candidate per
+// frame) and firing bursts at it, while 40 of those enemies stand and fire bursts back.
 //   BM_ControllerStep   the game's frame: controllers, abilities, bullets, movement, physics
 //   BM_ControllerRays   the same room with the hero's choice alone: the same bodies stepped by
 //                       the engine, and one bare ray per candidate per frame
