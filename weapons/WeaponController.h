@@ -6,8 +6,6 @@
 
 #include <vector>
 
-#include "combat/IShotSource.h"
-#include "combat/ITargetting.h"
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
 #include "platform/scene/Behaviour.h"
@@ -27,7 +25,7 @@ namespace Bullets {
 class BulletBase;
 }
 
-class WeaponController : public engine::Behaviour, public ITargetting, public IShotSource {
+class WeaponController : public engine::Behaviour {
 public:
     SF_TYPE_NAME()
 
@@ -91,18 +89,15 @@ public:
     void StopUse();
     void HidePrepareEffects();
 
-    bool HasTarget() const override { return hasTarget; }
-    engine::Vector3 TargetPosition() const override { return targetPosition; }
+    bool HasTarget() const { return hasTarget; }
+    engine::Vector3 TargetPosition() const { return targetPosition; }
     Alive* Target() const;
-    bool MoveLocked() const override { return moveLocked; }
+    bool MoveLocked() const { return moveLocked; }
     const std::vector<WeaponInfo>& Weapons() const { return weapons; }
     std::vector<WeaponInfo>& Weapons() { return weapons; }
     float DPS() const;
-    float MinPreparationTime() const override;
+    float MinPreparationTime() const;
     BaseUnit* Owner() const { return owner.Get(); }
-    engine::Event<Bullets::BulletBase&, Bullets::BulletParams&>& ShootEvent() override {
-        return OnShoot;
-    }
 
 protected:
     void Update() override;
