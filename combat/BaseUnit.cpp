@@ -10,11 +10,12 @@
 #include "combat/UnitMover.h"
 #include "platform/core/Random.h"
 #include "platform/scene/GameObject.h"
+#include "weapons/WeaponController.h"
 
 namespace Game {
 
-ITargetting* BaseUnit::WeaponController() const {
-    return dynamic_cast<ITargetting*>(weaponController.Get());
+Game::WeaponController* BaseUnit::WeaponController() const {
+    return weaponController.Get();
 }
 
 void BaseUnit::Init() {
@@ -27,13 +28,7 @@ void BaseUnit::Init() {
         if (skin->DeathEffect) deathEffect = skin->DeathEffect;
     }
     mover = go.GetComponent<UnitMover>();
-    weaponController.Reset();
-    for (const auto& c : go.Components()) {
-        if (dynamic_cast<ITargetting*>(c.get())) {
-            weaponController = c.get();
-            break;
-        }
-    }
+    weaponController = go.GetComponent<Game::WeaponController>();
     if (!paramsManager) {
         Game::ParamsManager* found = go.GetComponent<Game::ParamsManager>();
         paramsManager = found ? found : &go.AddComponent<Game::ParamsManager>();

@@ -3,7 +3,6 @@
 // parameters, and the unit damage intake (dodge, minimum damage, armour and resistance).
 
 #include "combat/Alive.h"
-#include "combat/ITargetting.h"
 #include "platform/scene/Object.h"
 
 namespace Game {
@@ -11,6 +10,7 @@ namespace Game {
 class ParamsManager;
 class SkinController;
 class UnitMover;
+class WeaponController;
 
 class BaseUnit : public Alive {
 public:
@@ -24,8 +24,7 @@ public:
     Game::ParamsManager* ParamsManager() const { return paramsManager.Get(); }
     Game::SkinController* SkinController() const { return skinController.Get(); }
     UnitMover* Mover() const { return mover.Get(); }
-    ITargetting* WeaponController() const;
-    engine::Component* WeaponControllerComponent() const { return weaponController.Get(); }
+    Game::WeaponController* WeaponController() const;
 
     float baseMaxHealth = -1;
     float baseMaxShield = -1;
@@ -33,8 +32,7 @@ public:
 protected:
     engine::Handle<Game::SkinController> skinController;
     engine::Handle<UnitMover> mover;
-    // The targeting component, kept as the component that implements ITargetting.
-    engine::Handle<engine::Component> weaponController;
+    engine::Handle<Game::WeaponController> weaponController;
     engine::Handle<Game::ParamsManager> paramsManager;
 };
 

@@ -29,7 +29,7 @@
 #include "combat/UnitMover.h"
 #include "platform/animation/StateMachineBehaviour.h"
 #include "platform/templates/Registry.h"
-#include "weapons/WeaponObject.h"
+#include "weapons/WeaponControllerTypes.h"
 
 namespace Game {
 
@@ -106,19 +106,7 @@ void RegisterCombatTypes() {
         .Field("Slots", &PlayerSkinController::Slots)
         .Field("IKWeightSpeed", &PlayerSkinController::IKWeightSpeed);
     Registry::Type<ItemObjectRoot>("ItemObjectRoot").Field("Kind", &ItemObjectRoot::Kind);
-    Registry::Type<WeaponObject::AnimationInfo>("WeaponObject.AnimationInfo")
-        .Field("Id", &WeaponObject::AnimationInfo::Id)
-        .Field("UseIK", &WeaponObject::AnimationInfo::UseIK)
-        .Field("Position", &WeaponObject::AnimationInfo::Position)
-        .Field("Angle", &WeaponObject::AnimationInfo::Angle);
-    Registry::Type<WeaponObject::TwoHandsAnimationInfo>("WeaponObject.TwoHandsAnimationInfo")
-        .Base<WeaponObject::AnimationInfo>();
-    Registry::Type<WeaponObject>("WeaponObject")
-        .Field("RightHandAnimation", &WeaponObject::RightHandAnimation)
-        .Field("LeftHandAnimation", &WeaponObject::LeftHandAnimation)
-        .Field("TwoHandsAnimation", &WeaponObject::TwoHandsAnimation)
-        .Field("LeftHandPoint", &WeaponObject::LeftHandPoint)
-        .Field("shootPoint", &WeaponObject::shootPoint);
+    RegisterWeaponControllerTypes();
     Registry::Type<ShieldObject>("ShieldObject")
         .Base<Alive>()
         .Field("unbreakable", &ShieldObject::unbreakable)

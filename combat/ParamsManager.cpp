@@ -6,6 +6,7 @@
 #include "perks/BasePerk.h"
 #include "perks/IPerkRegistry.h"
 #include "weapons/BulletBase.h"
+#include "weapons/WeaponController.h"
 
 namespace Game {
 
@@ -41,14 +42,13 @@ void ParamsManager::Init(BaseUnit* unit) {
     for (int i = 0; i < ParamCount; ++i)
         params[static_cast<size_t>(i)] = DefaultValue(static_cast<ParamTypes>(i));
 
-    engine::Component* weapon = unit ? unit->WeaponControllerComponent() : nullptr;
-    if (auto* source = dynamic_cast<IShotSource*>(weapon)) {
+    if (Game::WeaponController* source = unit ? unit->WeaponController() : nullptr) {
         // However often the unit is initialised, each shot reaches ShootReceiver once.
-        if (IShotSource* old = ShotSource(); old && old != source)
-            old->ShootEvent().RemoveListener(ShootDelegate());
-        source->ShootEvent().RemoveListener(ShootDelegate());
-        source->ShootEvent().AddListener(ShootDelegate());
-        shotSource = weapon;
+        if (Game::WeaponController* old = shotSource.Get(); old && old != source)
+            old->OnShoot.RemoveListener(ShootDelegate());
+        source->OnShoot.RemoveListener(ShootDelegate());
+        source->OnShoot.AddListener(ShootDelegate());
+        shotSource = source;
     }
 
     if (perks) {
@@ -131,15 +131,15 @@ std::vector<ParamsManager::PerkPtr> ParamsManager::GetAvailablePerks(int rarity)
     return list;
 }
 
-IShotSource* ParamsManager::ShotSource() const {
-    return dynamic_cast<IShotSource*>(shotSource.Get());
-}
-
 void ParamsManager::ShootReceiver(Bullets::BulletBase& bullet,
                                   Bullets::BulletParams& bulletParams) {
-    // The bullet drops every listener when it stops, so these never outlive the shot.
-    bullet.OnHit.AddListener(hitRelay);
-    bullet.OnHide.AddListener(hideRelay);
+    // The bullet drops every listener when it stops, so these never outlive the shot. Hooking
+    // a bullet copies its listener lists, so a unit whose hits nobody hears (no hit perk yet)
+    // fires without allocating.
+    if (!OnBulletHit.Empty()) {
+        bullet.OnHit.AddListener(hitRelay);
+        bullet.OnHide.AddListener(hideRelay);
+    }
     OnShoot.Invoke(bullet, bulletParams);
 }
 
@@ -153,7 +153,8 @@ void ParamsManager::BulletHideReceiver(Bullets::BulletBase& bullet) {
 }
 
 void ParamsManager::OnDestroy() {
-    if (IShotSource* source = ShotSource()) source->ShootEvent().RemoveListener(ShootDelegate());
+    if (Game::WeaponController* source = shotSource.Get())
+        source->OnShoot.RemoveListener(ShootDelegate());
 }
 
 }  // namespace Game

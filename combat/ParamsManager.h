@@ -11,7 +11,6 @@
 
 #include "combat/Destroyable.h"
 #include "combat/ElementType.h"
-#include "combat/IShotSource.h"
 #include "platform/core/Event.h"
 #include "platform/scene/Behaviour.h"
 
@@ -19,9 +18,16 @@ namespace Data::Perks {
 class BasePerk;
 }
 
+namespace Game::Bullets {
+class BulletBase;
+// BulletBase names it as its nested BulletParams.
+class BulletParams;
+}  // namespace Game::Bullets
+
 namespace Game {
 
 class BaseUnit;
+class WeaponController;
 
 class ParamsManager : public engine::Behaviour {
 public:
@@ -100,7 +106,6 @@ protected:
     void OnDestroy() override;
 
 private:
-    IShotSource* ShotSource() const;
     engine::Delegate<void(Bullets::BulletBase&, Bullets::BulletParams&)> ShootDelegate() {
         return decltype(ShootDelegate())::Bind(this, &ParamsManager::ShootReceiver);
     }
@@ -110,7 +115,7 @@ private:
     std::unique_ptr<std::vector<PerkPtr>> perks;
     engine::Handle<BaseUnit> unitController;
     // The weapon controller ShootReceiver is subscribed to.
-    engine::Handle<engine::Component> shotSource;
+    engine::Handle<Game::WeaponController> shotSource;
     // Made once so that a bullet still flying when this manager is gone calls nothing dead,
     // and so that each can be taken off the bullet again.
     engine::Delegate<void(Bullets::BulletBase&, Destroyable::HitInfo&)> hitRelay;

@@ -5,6 +5,7 @@
 
 #include "combat/BaseUnit.h"
 #include "combat/IMoveMarker.h"
+#include "weapons/WeaponController.h"
 
 namespace Game {
 
@@ -22,7 +23,7 @@ void PlayerMover::FixedUpdate() {
 void PlayerMover::RefreshRotateSpeed() {
     if (defaultRotateSpeed < 0) defaultRotateSpeed = rotateSpeed;
     BaseUnit* unit = unitController.Get();
-    const ITargetting* targetting = unit ? unit->WeaponController() : nullptr;
+    const Game::WeaponController* targetting = unit ? unit->WeaponController() : nullptr;
     const float prepare = targetting ? targetting->MinPreparationTime() : 1.0f;
     // A weapon that aims in no time makes the turn instant.
     const float needed =

@@ -116,25 +116,25 @@ void PlayerSkinController::RefreshHandsAnimations() {
         DisableIK(AvatarIKGoal::RightHand, false);
         DisableIK(AvatarIKGoal::LeftHand, false);
     } else if (right && left) {
-        setIds(right->RightHandAnimation.Id, left->LeftHandAnimation.Id);
-        follow(AvatarIKGoal::RightHand, right->RightHandAnimation);
-        follow(AvatarIKGoal::LeftHand, left->LeftHandAnimation);
+        setIds(right->rightHandAnimation.AnimationID, left->leftHandAnimation.AnimationID);
+        follow(AvatarIKGoal::RightHand, right->rightHandAnimation);
+        follow(AvatarIKGoal::LeftHand, left->leftHandAnimation);
     } else if (right) {
-        const auto& two = right->TwoHandsAnimation;
-        setIds(two.Id, two.Id);
+        const auto& two = right->twoHandsAnimation;
+        setIds(two.AnimationID, two.AnimationID);
         if (two.UseIK) {
             SetIKActive(AvatarIKGoal::RightHand, two.Position, two.Angle);
-            SetIKActive(AvatarIKGoal::LeftHand, right->LeftHandPoint.Get());
+            SetIKActive(AvatarIKGoal::LeftHand, two.LeftHandPoint.Get());
         } else {
             DisableIK(AvatarIKGoal::RightHand, false);
             DisableIK(AvatarIKGoal::LeftHand, false);
         }
     } else {
-        setIds(0, left->LeftHandAnimation.Id);
+        setIds(0, left->leftHandAnimation.AnimationID);
         DisableIK(AvatarIKGoal::RightHand, false);
-        if (left->LeftHandAnimation.UseIK) {
-            SetIKActive(AvatarIKGoal::LeftHand, left->LeftHandAnimation.Position,
-                        left->LeftHandAnimation.Angle);
+        if (left->leftHandAnimation.UseIK) {
+            SetIKActive(AvatarIKGoal::LeftHand, left->leftHandAnimation.Position,
+                        left->leftHandAnimation.Angle);
         } else {
             DisableIK(AvatarIKGoal::RightHand, false);
             DisableIK(AvatarIKGoal::LeftHand, false);

@@ -19,6 +19,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/templates/Templates.h"
 #include "services/SafeFormat.h"
+#include "weapons/WeaponController.h"
 
 namespace Game {
 
@@ -80,7 +81,7 @@ void PlayerUnit::Init(Game::UnitInfo info, std::function<engine::Vector3()> move
     OnHeal.Invoke(this, nullptr, 0);
     LogStats("Player Init");
     if (UnitMover* m = Mover()) m->Init(this, std::move(moveDirection));
-    if (ITargetting* targetting = WeaponController()) targetting->Init(*this);
+    if (Game::WeaponController* weapons = WeaponController()) weapons->Init(*this);
     engine::GameObject& go = GetGameObject();
     Game::UnitLevel* level = go.GetComponent<Game::UnitLevel>();
     if (!level) level = &go.AddComponent<Game::UnitLevel>();

@@ -11,6 +11,7 @@
 #include "platform/core/Time.h"
 #include "platform/scene/GameObject.h"
 #include "profile/SavePrefs.h"
+#include "weapons/WeaponController.h"
 
 namespace Game {
 
@@ -107,7 +108,7 @@ void UnitMover::FixedUpdate() {
         PlayMove({});
         return;
     }
-    ITargetting* targetting = unit->WeaponController();
+    Game::WeaponController* targetting = unit->WeaponController();
     if (unit->IsActive() && (!targetting || !targetting->MoveLocked())) {
         if (charging) {
             Apply(Flat(chargeVelocity), dt);
@@ -128,7 +129,7 @@ void UnitMover::Move(float deltaTime) {
         return;
     }
     BaseUnit* unit = unitController.Get();
-    ITargetting* targetting = unit ? unit->WeaponController() : nullptr;
+    Game::WeaponController* targetting = unit ? unit->WeaponController() : nullptr;
     if (rotateInMove && targetting && targetting->HasTarget())
         Rotate(deltaTime);
     else
@@ -143,7 +144,7 @@ void UnitMover::Move(float deltaTime) {
 
 void UnitMover::Rotate(float deltaTime) {
     BaseUnit* unit = unitController.Get();
-    ITargetting* targetting = unit ? unit->WeaponController() : nullptr;
+    Game::WeaponController* targetting = unit ? unit->WeaponController() : nullptr;
     if (!targetting || !targetting->HasTarget()) return;
     TurnTowards(GetTransform(), targetting->TargetPosition() - GetTransform().Position(),
                 rotateSpeed * deltaTime);

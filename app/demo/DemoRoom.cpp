@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,6 @@
 #include "combat/CombatTypes.h"
 #include "combat/HeroUnitInfo.h"
 #include "combat/IEffectsPool.h"
-#include "combat/ITargetting.h"
 #include "combat/MoveInput.h"
 #include "combat/PlayerMover.h"
 #include "combat/PlayerSkinController.h"
@@ -25,6 +25,12 @@
 #include "items/Talents.h"
 #include "items/Weapon.h"
 #include "items/WeaponPreset.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/SphereCollider.h"
+#include "weapons/IBattleRoster.h"
+#include "weapons/ISoundPlayer.h"
+#include "weapons/WeaponController.h"
+#include "weapons/WeaponTypes.h"
 #include "platform/animation/AnimationTypes.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/ParticleSystem.h"
@@ -298,15 +304,24 @@ ui::Text& Label(GameObject& parent, const char* name, const std::string& text, i
 
 // [SECTION] hero
 
-// The hero's targeting: the nearest enemy in range, chosen by the director.
-class DemoAim final : public Behaviour, public Game::ITargetting {
+// The room as the hero's weapon controller reads it: a map, the hero's team and the enemies.
+class DemoRoster final : public Game::IBattleRoster {
 public:
-    const char* TypeName() const override { return "DemoAim"; }
-    bool hasTarget = false;
-    Vector3 target;
-    bool HasTarget() const override { return hasTarget; }
-    Vector3 TargetPosition() const override { return target; }
-    bool MoveLocked() const override { return false; }
+    std::vector<Team> teams{{0, {}}, {1, {}}};
+    Game::BaseUnit* hero = nullptr;
+    bool MapExists() const override { return true; }
+    Game::BaseUnit* PlayerUnit() const override { return hero; }
+    std::span<const Team> Teams() const override { return teams; }
+};
+
+// The weapons' sounds through the room's one source.
+class DemoSounds final : public Game::ISoundPlayer {
+public:
+    Handle<AudioSource> source;
+    void Play(const std::string& sound, Vector3) override {
+        if (AudioSource* s = source.Get())
+            if (auto clip = AudioClips::Find(sound)) s->PlayOneShot(clip, 0.6f);
+    }
 };
 
 // A small ring of effect copies for the skins' step dust; a copy is switched off and on again
@@ -397,6 +412,8 @@ struct Unit {
     Handle<MeshRenderer> body;
     Handle<ui::RectTransform> bar;
     Handle<ui::Image> fill;
+    // What the hero's weapon controller targets and hits (enemies only).
+    Handle<Game::Alive> alive;
     bool hero = false;
     // Height of the body's centre above the object's position (the hero stands on its feet).
     float lift = 0;
@@ -435,7 +452,8 @@ public:
     Handle<ui::Text> waveText;
     Handle<ui::Image> xpFill;
     Handle<AudioSource> sfx;
-    Handle<DemoAim> heroAim;
+    DemoRoster roster;
+    DemoSounds sounds;
     Handle<ui::RectTransform> pausePanel;
     Vector3 heroFree;
     bool paused = false;
@@ -504,21 +522,33 @@ public:
     }
 
     void Hit(Unit& u, Bullet& b) {
-        float dmg = b.fromHero ? room.heroDamage : room.enemyDamage;
+        Damage(u, b.fromHero ? room.heroDamage : room.enemyDamage,
+               b.object->GetTransform().Position(), b.fromHero);
+    }
+
+    // A shot of the hero's weapon controller struck an enemy.
+    void HeroHit(size_t index, float dmg) {
+        if (index >= units.size() || units[index].dying >= 0) return;
+        Unit& u = units[index];
+        Damage(u, dmg, u.object->GetTransform().Position(), true);
+    }
+
+    void Damage(Unit& u, float dmg, Vector3 at, bool fromHero) {
         u.health -= dmg;
-        Vector3 at = b.object->GetTransform().Position();
         if (sparks) {
             sparks->GetTransform().SetPosition(at);
-            sparks->startColor = b.fromHero ? room.heroBullet : room.enemyBullet;
+            sparks->startColor = fromHero ? room.heroBullet : room.enemyBullet;
             sparks->Emit(10);
         }
         ShowPopup(at + Vector3{0, 0.6f, 0}, static_cast<int>(dmg),
-                  b.fromHero ? Color{1, 0.95f, 0.6f, 1} : Color{1, 0.45f, 0.8f, 1});
+                  fromHero ? Color{1, 0.95f, 0.6f, 1} : Color{1, 0.45f, 0.8f, 1});
         if (sfx && hitClip && !options.keepBulletsFlying) sfx->PlayOneShot(hitClip, 0.5f);
         if (u.hero) {
             u.health = std::max(u.health, 20.0f);
         } else if (u.health <= 0 && u.dying < 0) {
             u.dying = 0;
+            // Out of the hero's choice while it dissolves.
+            if (u.alive) u.alive->SetIsVisible(false);
             score += 10;
             xp += 0.17f;
             if (xp >= 1) {
@@ -552,16 +582,6 @@ public:
             heroFree = pos;
     }
 
-    void AimHero(const Unit& u) {
-        if (!heroAim) return;
-        Vector3 from = u.object->GetTransform().Position();
-        Unit* e = NearestEnemy(from);
-        Vector3 d = e ? e->object->GetTransform().Position() - from : Vector3{};
-        d.y = 0;
-        heroAim->hasTarget = e && d.SqrMagnitude() < 160;
-        if (e) heroAim->target = e->object->GetTransform().Position();
-    }
-
     void TogglePause() {
         paused = !paused;
         // Counted, so a window that froze time too keeps it frozen after we let go.
@@ -575,6 +595,8 @@ public:
     void OnDestroy() override {
         if (paused) Time::PopFreeze();
         paused = false;
+        if (&Game::IBattleRoster::Current() == &roster) Game::IBattleRoster::SetCurrent(nullptr);
+        if (&Game::ISoundPlayer::Current() == &sounds) Game::ISoundPlayer::SetCurrent(nullptr);
     }
 
     void Walk(Unit& u, float dt) {
@@ -619,27 +641,22 @@ public:
                     Vector3 p = RandomFreePoint();
                     u.object->GetTransform().SetPosition({p.x, 1, p.z});
                     u.target = RandomFreePoint();
+                    if (u.alive) u.alive->SetIsVisible(true);
                 }
                 continue;
             }
             if (u.hero) {
                 KeepHeroInside(u);
-                AimHero(u);
             } else {
                 Walk(u, dt);
             }
             if (u.hero) u.health = std::min(room.health, u.health + dt * 4);
+            // The hero aims and fires through its weapon controller.
+            if (u.hero && !options.keepBulletsFlying) continue;
             u.fireTimer -= dt;
             if (u.fireTimer > 0 || options.keepBulletsFlying) continue;
             Vector3 from = u.object->GetTransform().Position();
-            if (u.hero) {
-                u.fireTimer = room.heroFire;
-                if (Unit* e = NearestEnemy(from)) {
-                    Vector3 d = e->object->GetTransform().Position() - from;
-                    d.y = 0;
-                    if (d.SqrMagnitude() < 160) Fire(u, d.Normalized());
-                }
-            } else if (hero) {
+            if (hero && !u.hero) {
                 u.fireTimer = Random::Range(room.enemyFireMin, room.enemyFireMax);
                 Vector3 d = hero->object->GetTransform().Position() - from;
                 d.y = 0;
@@ -738,8 +755,9 @@ GameObject& MakeHero(const RoomDef& d, Vector3 at, Color color, Handle<Game::Mov
     g.GetTransform().SetPosition({at.x, 0, at.z});
     auto& mover = g.AddComponent<Game::PlayerMover>();
     mover.kickSensibility = d.heroKickSensibility;
-    auto& aim = g.AddComponent<DemoAim>();
-    dir.heroAim = Handle<DemoAim>(&aim);
+    // The "inMove" fire mode: aims at the nearest enemy in sight and fires while walking.
+    auto& arms = g.AddComponent<Game::WeaponController>();
+    arms.shootInMoving = true;
     auto& unit = g.AddComponent<Game::PlayerUnit>();
     Game::UnitInfo info = Game::MakeUnitInfoFromProfile();
     if (info.Skin.Model.empty() || !Templates::Exists(info.Skin.Model)) info.Skin.Model = d.heroSkin;
@@ -756,6 +774,10 @@ GameObject& MakeHero(const RoomDef& d, Vector3 at, Color color, Handle<Game::Mov
         preset->BaseObjectTemplate.Template = d.heroWeapon;
         auto weapon = std::make_shared<Data::Items::Weapon>();
         weapon->ItemPreset = preset;
+        weapon->Params.Damage = Game::Damage(d.heroDamage);
+        weapon->Params.Cooldown = d.heroFire;
+        weapon->Params.BulletSpeed = d.heroBulletSpeed;
+        weapon->Params.Range = std::sqrt(160.0f);
         std::vector<Game::PlayerSkinController::Equipped> wear{{weapon, "RightHand"}};
         for (const auto& slot : unit.UnitInfo().Equipped)
             if (slot.Item && slot.Type != Data::Items::Item::ItemType::Weapon)
@@ -770,6 +792,10 @@ GameObject& MakeHero(const RoomDef& d, Vector3 at, Color color, Handle<Game::Mov
         r->shadowRadius = 0;
     }
     if (MeshRenderer* torso = model.GetComponentInChildren<MeshRenderer>()) torso->shadowRadius = 0.55f;
+    // The weapon in hand is known now: the controller takes it up, aiming for the room.
+    dir.roster.hero = &unit;
+    dir.roster.teams[0].Members.emplace_back(&unit);
+    arms.Init(unit);
     auto& poser = model.AddComponent<DemoPoser>();
     poser.animator = skin->Animator;
     // Weapons in the hand: the gun's metal over the hero's colour.
@@ -788,6 +814,8 @@ void BuildDemoRoom(Engine& engine, const DemoOptions& options) {
     RegisterAnimationTypes();
     RegisterPhysicsTypes();
     Game::RegisterCombatTypes();
+    Game::RegisterWeaponTypes();
+    PhysicsSystem::Install(engine);
     Data::RegisterProgressionTypes();
     Data::RegisterTalentTypes();
     Input::Install(engine);
@@ -799,6 +827,7 @@ void BuildDemoRoom(Engine& engine, const DemoOptions& options) {
     auto& dir = root.AddComponent<DemoDirector>();
     dir.room = d;
     dir.options = options;
+    Game::IBattleRoster::SetCurrent(&dir.roster);
 
     // Light and camera.
     GameObject& sun = GameObject::Create("Sun");
@@ -1000,6 +1029,8 @@ void BuildDemoRoom(Engine& engine, const DemoOptions& options) {
     if (options.sound) {
         auto& sfx = root.AddComponent<AudioSource>();
         dir.sfx = Handle<AudioSource>(&sfx);
+        dir.sounds.source = dir.sfx;
+        Game::ISoundPlayer::SetCurrent(&dir.sounds);
         dir.shotClip = AudioClips::Find("Shot");
         dir.hitClip = AudioClips::Find("Hit");
         dir.boomClip = AudioClips::Find("Explosion");
@@ -1034,6 +1065,22 @@ void BuildDemoRoom(Engine& engine, const DemoOptions& options) {
                   visorEnemy, &g.GetTransform());
             u.object = Handle<GameObject>(&g);
             u.body = Handle<MeshRenderer>(&body);
+            // Seen and struck by the hero's weapon; the room keeps its own health for it.
+            g.SetLayer(8);
+            g.AddComponent<SphereCollider>().SetRadius(0.6f);
+            auto& alive = g.AddComponent<Game::Alive>();
+            alive.Health.SetMax(1e9f);
+            alive.Shield.SetMax(0);
+            alive.SetTeam(1);
+            alive.Init();
+            const size_t index = dir.units.size();
+            Handle<DemoDirector> director(&dir);
+            alive.OnHit.AddListener([director, index, &alive](Game::Destroyable::HitInfo& hit) {
+                alive.Health.Fill();
+                if (DemoDirector* dd = director.Get()) dd->HeroHit(index, hit.Damage);
+            });
+            u.alive = Handle<Game::Alive>(&alive);
+            dir.roster.teams[1].Members.emplace_back(&alive);
         }
         u.speed = hero ? d.heroSpeed : Random::Range(d.enemySpeedMin, d.enemySpeedMax);
         u.health = d.health;

@@ -6,11 +6,15 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "combat/IMoveMarker.h"
 #include "combat/PlayerMover.h"
 #include "combat/tests/CombatFixture.h"
+#include "weapons/IBattleRoster.h"
+#include "weapons/WeaponController.h"
+#include "weapons/WeaponObject.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -22,15 +26,11 @@ namespace CombatTests {
 using engine::Vector2;
 using engine::Vector3;
 
-struct FakeTargetting : engine::Behaviour, ITargetting {
-    bool hasTarget = false;
-    Vector3 target{};
-    bool locked = false;
-    float minPreparation = 1;
-    bool HasTarget() const override { return hasTarget; }
-    Vector3 TargetPosition() const override { return target; }
-    bool MoveLocked() const override { return locked; }
-    float MinPreparationTime() const override { return minPreparation; }
+// The battle the heroes' weapon controllers see: a map and the enemies the test places.
+struct Battle : IBattleRoster {
+    std::vector<Team> teams;
+    bool MapExists() const override { return true; }
+    std::span<const Team> Teams() const override { return teams; }
 };
 
 struct MoveRecorder : SkinController {
@@ -51,15 +51,19 @@ protected:
     void SetUp() override {
         CombatTest::SetUp();
         IMoveMarker::SetCurrent(&marker);
+        IBattleRoster::SetCurrent(&battle);
     }
     void TearDown() override {
+        IBattleRoster::SetCurrent(nullptr);
         IMoveMarker::SetCurrent(nullptr);
         CombatTest::TearDown();
     }
     struct Hero {
         BaseUnit* unit;
         PlayerMover* mover;
-        FakeTargetting* targetting;
+        WeaponController* targetting;
+        // Never fires (no bullet, a cooldown longer than any test); it aims and may lock.
+        WeaponObject* gun;
         MoveRecorder* skin;
         engine::Rigidbody* body;
     };
@@ -72,19 +76,31 @@ protected:
             h.body = &go.AddComponent<engine::Rigidbody>();
         }
         h.mover = &go.AddComponent<PlayerMover>();
-        if (withTargetting) h.targetting = &go.AddComponent<FakeTargetting>();
+        if (withTargetting) {
+            h.targetting = &go.AddComponent<WeaponController>();
+            h.gun = &engine::GameObject::Create("Gun", &go.GetTransform()).AddComponent<WeaponObject>();
+            h.gun->weaponParams.Cooldown = 1e6f;
+        }
         h.skin = &engine::GameObject::Create("Skin", &go.GetTransform()).AddComponent<MoveRecorder>();
         h.unit = &go.AddComponent<BaseUnit>();
         h.unit->Health.SetMax(100);
         h.unit->Init();
         h.unit->SetIsActive(true);
         h.mover->Init(h.unit, [this] { return stick; });
+        if (h.targetting) h.targetting->Init(*h.unit);
         return h;
+    }
+    // An enemy of the hero standing at the point, for its controller to aim at.
+    void EnemyAt(Vector3 at) {
+        BaseUnit& enemy = MakeUnit(100, 0, 1, "Enemy");
+        enemy.GetTransform().SetPosition(at);
+        battle.teams.push_back({1, {engine::Handle<Alive>(&enemy)}});
     }
     Vector3 Position(const Hero& h) const { return h.unit->GetTransform().Position(); }
 
     Vector3 stick{};
     MarkerRecorder marker;
+    Battle battle;
 };
 
 TEST_F(MoverTest, AKickOfForceTwoAtSensibilityFiveCarriesTheUnitForOneSecondOverItsWalk) {
@@ -114,14 +130,19 @@ TEST_F(MoverTest, NoKnockBackWithoutSensibilityAndKicksAddUp) {
 
 TEST_F(MoverTest, AUnitHeldByItsWeaponStandsStillWithTheStickPushed) {
     Hero h = MakeHero(true);
-    h.targetting->locked = true;
+    // Aimed at once and held aimed, with the lock while aimed.
+    h.gun->prepareTime = 0;
+    h.gun->sustainablePrepare = true;
+    h.gun->lockMovingOnShoot = true;
+    h.targetting->shootInMoving = true;
+    EnemyAt({0, 0, 30});
     stick = {0, 0, 1};
     Seconds(0.5);
     EXPECT_EQ(h.body->Velocity(), (Vector3{}));
     EXPECT_FALSE(h.mover->IsMoving());
     ASSERT_FALSE(h.skin->moves.empty());
     EXPECT_EQ(h.skin->moves.back(), (Vector2{}));
-    h.targetting->locked = false;
+    h.gun->lockMovingOnShoot = false;
     Seconds(0.1);
     EXPECT_FLOAT_EQ(h.body->Velocity().z, 5);
     EXPECT_FLOAT_EQ(h.skin->moves.back().x, 5);  // forward speed
@@ -137,8 +158,8 @@ TEST_F(MoverTest, WalkingFacesTheTargetOnlyInTheInMoveFireMode) {
         SCOPED_TRACE(c.inMove);
         Hero h = MakeHero(false);
         h.mover->rotateInMove = c.inMove;
-        h.targetting->hasTarget = true;
-        h.targetting->target = {100, 0, 0};
+        battle.teams.clear();
+        EnemyAt({100, 0, 0});
         stick = {0, 0, -1};
         Seconds(0.5);
         const Vector3 f = h.unit->GetTransform().Forward();
@@ -188,7 +209,7 @@ TEST_F(MoverTest, AfterStoppingTheHeroTurnsWithinTheQuickestAimingTime) {
         SCOPED_TRACE(c.name);
         Hero h = MakeHero(false, c.targetting);
         h.mover->rotateSpeed = 180;
-        if (h.targetting) h.targetting->minPreparation = c.prepare;
+        if (h.gun) h.gun->prepareTime = c.prepare;
         stick = {0, 0, 1};
         Seconds(0.1);
         EXPECT_EQ(marker.shown, 1);
@@ -199,9 +220,9 @@ TEST_F(MoverTest, AfterStoppingTheHeroTurnsWithinTheQuickestAimingTime) {
         EXPECT_EQ(h.mover->defaultRotateSpeed, 180);
         if (h.targetting && c.prepare == 0) {
             // An instant turn: a target straight behind is faced after one step.
-            h.targetting->hasTarget = true;
-            h.targetting->target = Position(h) - Vector3{0, 0, 10};
-            Seconds(0.02);
+            EnemyAt(Position(h) - Vector3{0, 0, 10});
+            // The controller chooses in the frame; the next physics step turns.
+            Seconds(0.05);
             EXPECT_NEAR(h.unit->GetTransform().Forward().z, -1, 1e-4f);
         }
         engine::DestroyImmediate(h.unit->GetGameObject());

@@ -11,7 +11,6 @@
 #include "combat/ILevelUpUi.h"
 #include "combat/IPerkRoller.h"
 #include "combat/IRoomEvents.h"
-#include "combat/ITargetting.h"
 #include "combat/PerksChecker.h"
 #include "combat/PlayerMover.h"
 #include "combat/PlayerUnit.h"
@@ -30,6 +29,7 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/render/FrameRenderer.h"
+#include "weapons/WeaponController.h"
 
 namespace CombatTests {
 namespace {
@@ -61,18 +61,6 @@ struct RecordPerk : Data::Perks::BasePerk {
     void ReInit(ParamsManager& m) override {
         if (auto* hero = dynamic_cast<PlayerUnit*>(m.UnitController()))
             hero->UnitInfo().GetAdditionParam(AType::Health)->Value += health;
-    }
-};
-
-struct TargettingRecorder : engine::Behaviour, ITargetting {
-    int inits = 0;
-    const BaseUnit* unit = nullptr;
-    bool HasTarget() const override { return false; }
-    engine::Vector3 TargetPosition() const override { return {}; }
-    bool MoveLocked() const override { return false; }
-    void Init(BaseUnit& u) override {
-        ++inits;
-        unit = &u;
     }
 };
 
@@ -217,7 +205,7 @@ TEST_F(PlayerUnitTest, MaximaFromBaseAdditionsItemsAndParameters) {
 
 TEST_F(PlayerUnitTest, InitWearsTheItemsAppliesTheRecordAndReadiesItsParts) {
     PlayerUnit& hero = MakeHero();
-    auto& aim = hero.GetGameObject().AddComponent<TargettingRecorder>();
+    auto& aim = hero.GetGameObject().AddComponent<WeaponController>();
     auto counting = std::make_shared<CountingPreset>();
     auto armor = Armor(100, 6.5f);
     armor->Bonuses.push_back(Data::Items::Bonus(counting, 0.0f));
@@ -240,8 +228,7 @@ TEST_F(PlayerUnitTest, InitWearsTheItemsAppliesTheRecordAndReadiesItsParts) {
     EXPECT_FLOAT_EQ((*hero.ParamsManager())[ParamTypes::Damage], 1.25f);
     EXPECT_FLOAT_EQ(hero.Mover()->defaultSpeed, 6.5f);  // the armour's speed replaces the default
     EXPECT_EQ(hero.Mover()->moveDirection().x, 1);
-    EXPECT_EQ(aim.inits, 1);
-    EXPECT_EQ(aim.unit, &hero);
+    EXPECT_EQ(aim.Owner(), &hero);  // the weapon controller is initialised with the hero
     ASSERT_NE(hero.UnitLevel(), nullptr);
     EXPECT_EQ(hero.UnitLevel()->Level(), 1);
     EXPECT_TRUE(log->Contains(engine::LogLevel::Info, "Player Init"));

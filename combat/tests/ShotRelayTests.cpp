@@ -1,27 +1,17 @@
 #include <gtest/gtest.h>
 
-#include "combat/IShotSource.h"
-#include "combat/ITargetting.h"
 #include "combat/tests/CombatFixture.h"
 #include "weapons/BulletBase.h"
+#include "weapons/WeaponController.h"
 
 namespace CombatTests {
 
 using Game::Bullets::BulletBase;
 using Game::Bullets::BulletParams;
 
-class FakeWeapon : public engine::Behaviour, public IShotSource, public ITargetting {
-public:
-    engine::Event<BulletBase&, BulletParams&> OnShoot;
-    engine::Event<BulletBase&, BulletParams&>& ShootEvent() override { return OnShoot; }
-    bool HasTarget() const override { return false; }
-    engine::Vector3 TargetPosition() const override { return {}; }
-    bool MoveLocked() const override { return false; }
-};
-
 TEST_F(CombatTest, ShotsAndTheirHitsReachThePerksOnceAndNotAfterTheShot) {
     engine::GameObject& go = engine::GameObject::Create("Hero");
-    auto& weapon = go.AddComponent<FakeWeapon>();
+    auto& weapon = go.AddComponent<WeaponController>();
     BaseUnit& hero = go.AddComponent<BaseUnit>();
     hero.Health.SetMax(100);
     hero.Init();

@@ -44,12 +44,13 @@ protected:
     static WeaponObject& Gun(engine::Transform& at, int right, int left, int two, bool ik) {
         engine::GameObject& go = engine::GameObject::Create("Gun", &at);
         auto& w = go.AddComponent<WeaponObject>();
-        w.RightHandAnimation = {right, ik, {1, 0, 0}, {}};
-        w.LeftHandAnimation = {left, ik, {-1, 0, 0}, {}};
-        w.TwoHandsAnimation.Id = two;
-        w.TwoHandsAnimation.UseIK = ik;
-        w.TwoHandsAnimation.Position = {0, 0, 2};
-        w.LeftHandPoint = &engine::GameObject::Create("Grip", &go.GetTransform()).GetTransform();
+        w.rightHandAnimation = {right, ik, {1, 0, 0}, {}};
+        w.leftHandAnimation = {left, ik, {-1, 0, 0}, {}};
+        w.twoHandsAnimation.AnimationID = two;
+        w.twoHandsAnimation.UseIK = ik;
+        w.twoHandsAnimation.Position = {0, 0, 2};
+        w.twoHandsAnimation.LeftHandPoint =
+            &engine::GameObject::Create("Grip", &go.GetTransform()).GetTransform();
         return w;
     }
 };
@@ -118,7 +119,7 @@ TEST_F(SkinTest, HandsTakeTheirAnimationAndIKFromTheWeaponsHeld) {
         EXPECT_EQ(l->IsActive, c.leftIK);
         EXPECT_EQ(l->Point.Get() != nullptr, c.leftOnPoint);
         if (c.leftOnPoint) {
-            EXPECT_EQ(l->Point.Get(), &*right->LeftHandPoint);
+            EXPECT_EQ(l->Point.Get(), &*right->twoHandsAnimation.LeftHandPoint);
         }
         if (c.right && !c.left) {
             EXPECT_EQ(r->Position, (engine::Vector3{0, 0, 2}));  // the two-hands hold
@@ -170,7 +171,7 @@ TEST_F(SkinTest, EquipMountsTheWeaponAndRefreshDropsStaleItemObjectsButKeepsTheS
     ASSERT_NE(first->LiveObject(), nullptr);
     EXPECT_EQ(first->LiveObject()->GetTransform().Parent(), &hand);
     EXPECT_EQ(first->LiveObject()->GetTransform().LocalPosition(), (engine::Vector3{}));
-    EXPECT_FLOAT_EQ(first->LiveObject()->GetComponent<WeaponObject>()->Params.Cooldown, 0.42f);
+    EXPECT_FLOAT_EQ(first->LiveObject()->GetComponent<WeaponObject>()->WeaponParams().Cooldown, 0.42f);
     engine::GameObject* firstObject = first->LiveObject();
     skin.RefreshEquipment({{first, "RightHand"}});  // already held: nothing changes
     EXPECT_EQ(first->LiveObject(), firstObject);

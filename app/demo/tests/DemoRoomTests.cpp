@@ -17,7 +17,10 @@
 #include "platform/scene/GameObject.h"
 #include "platform/testing/EngineFixture.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiDriver.h"
+#include "weapons/BulletBase.h"
+#include "weapons/WeaponController.h"
 
 namespace {
 
@@ -150,6 +153,24 @@ TEST_F(DemoHeroTest, EscapePausesTheRoomUntilPressedAgainAndKeepsOtherFreezes) {
     Seconds(0.2);
     EXPECT_GT(At().z, start.z);
     input->FeedKey(engine::KeyCode::W, false);
+}
+
+
+TEST_F(DemoHeroTest, TheHeroAimsAndFiresThroughItsWeaponController) {
+    auto* arms = hero->GetComponent<Game::WeaponController>();
+    ASSERT_NE(arms, nullptr);
+    ASSERT_FALSE(arms->Weapons().empty()) << "the gun in hand is the controller's";
+    int shots = 0;
+    arms->OnShoot.AddListener(
+        [&](Game::Bullets::BulletBase&, Game::Bullets::BulletParams&) { ++shots; });
+    Seconds(8);
+    EXPECT_TRUE(arms->HasTarget());
+    EXPECT_GT(shots, 3);
+    // Its bullets strike: kills raise the score.
+    engine::GameObject* score = engine::ui::Find("DemoCanvas/TopBar/Score");
+    ASSERT_NE(score, nullptr);
+    const std::string& text = score->GetComponent<engine::ui::Text>()->text;
+    EXPECT_NE(text.substr(text.size() - 2), " 0") << text;
 }
 
 }  // namespace
