@@ -6,6 +6,7 @@
 #include "combat/BuffType.h"
 #include "combat/ArmorMeshesInfo.h"
 #include "combat/CombatTypes.h"
+#include "weapons/WeaponContentCheck.h"
 #include "weapons/WeaponTypes.h"
 #include "items/ItemCreator.h"
 #include "items/PlayerLevelsList.h"
@@ -146,6 +147,7 @@ std::vector<std::string> CheckContent() {
     for (auto& fault : Tollvane::Localizator::CheckTable()) faults.push_back(std::move(fault));
     for (auto& fault : Tollvane::CheckPresentationContent()) faults.push_back(std::move(fault));
     for (auto& fault : Game::CheckBulletContent()) faults.push_back(std::move(fault));
+    for (auto& fault : Game::CheckWeaponContent()) faults.push_back(std::move(fault));
     // An enumeration without declared values would take any number from content.
     for (const auto& field : engine::Registry::UndeclaredEnums())
         faults.push_back("content type field " + field +

@@ -11,6 +11,7 @@
 #include "items/ItemPreset.h"
 #include "platform/core/Log.h"
 #include "platform/render/FrameRenderer.h"
+#include "weapons/WeaponTypes.h"
 #include "platform/core/Random.h"
 #include "platform/core/Resources.h"
 
@@ -144,8 +145,9 @@ std::shared_ptr<ItemCreator> ItemCreator::Load(const std::string& path,
                                                std::vector<std::string>& faults) {
     const size_t before = faults.size();
     // Buff looks are assets of the combat types; they are loaded with the bonuses that name
-    // them. Item models draw meshes, and their templates are checked as they are named.
-    Game::RegisterCombatTypes();
+    // them. Item models draw meshes and carry weapons with their bullets, and their templates
+    // are checked as they are named. (The weapon types bring the combat types with them.)
+    Game::RegisterWeaponTypes();
     engine::FrameRenderer::RegisterTypes();
     std::string file = path + ".json";
     engine::Json json;

@@ -99,7 +99,7 @@ try "bullets that fly backwards, hang or vanish" \
     'Data/Items/Presets/Railgun.json: entry "Railgun": field "Range": MinValue and MaxValue must be above 0' \
     'Data/Items/Presets/Railgun.json: entry "Railgun": field "Penetrating": must be 0 or more'
 try "slot naming a missing child" \
-    "edit templates/Items/Weapons/Railgun.json 's#\"name\": \"Grip\"#\"name\": \"Grp\"#'" \
+    "edit templates/Weapons/Railgun.json 's#\"name\": \"Grip\"#\"name\": \"Grp\"#'" \
     'Data/Items/Presets/Railgun.json: entry "Railgun": field "BaseObjectTemplate.Slots[0].Name": template "Items/Weapons/Railgun" has no object named "Grip"'
 try "part for a missing slot" "edit $railgun 's#\"Slot\": 0,#\"Slot\": 7,#'" \
     'Data/Items/Presets/Railgun.json: entry "Railgun": field "DefaultParts[0].Slot": 7 is not a SlotID of BaseObjectTemplate'
