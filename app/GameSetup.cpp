@@ -6,6 +6,7 @@
 #include "combat/BuffType.h"
 #include "combat/ArmorMeshesInfo.h"
 #include "combat/CombatTypes.h"
+#include "enemies/EnemyTypes.h"
 #include "items/ItemCreator.h"
 #include "items/PlayerLevelsList.h"
 #include "items/Skins.h"
@@ -37,6 +38,7 @@
 #include "presentation/PresentationContentCheck.h"
 #include "presentation/PresentationTypes.h"
 #include "profile/Maps.h"
+#include "run_map/RunTypes.h"
 #include "services/Localizator.h"
 
 namespace app {
@@ -78,6 +80,8 @@ void RegisterContentTypes() {
     Data::RegisterMapTypes();
     Data::RegisterTalentTypes();
     Game::RegisterCombatTypes();
+    Game::RegisterEnemyTypes();
+    Game::Map::RegisterRunTypes();
     engine::FrameRenderer::RegisterTypes();
     Tollvane::RegisterPresentationTypes();
 }
@@ -138,6 +142,7 @@ std::vector<std::string> CheckContent() {
         for (auto& fault : skins->CheckModels()) faults.push_back(std::move(fault));
     CheckAsset<Data::Maps>(faults);
     CheckAsset<Data::Talents>(faults);
+    for (auto& fault : Game::CheckEnemyContent()) faults.push_back(std::move(fault));
     for (auto& fault : Tollvane::Localizator::CheckTable()) faults.push_back(std::move(fault));
     for (auto& fault : Tollvane::CheckPresentationContent()) faults.push_back(std::move(fault));
     // An enumeration without declared values would take any number from content.
