@@ -14,6 +14,7 @@
 #include "items/Talents.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "platform/templates/Assets.h"
 #include "platform/templates/Registry.h"
 #include "platform/templates/Templates.h"
 
@@ -136,7 +137,8 @@ std::vector<std::string> CheckEnemyContent() {
     }
     {
         engine::LogCapture capture;
-        if (!Data::Enemies::Instance()) {
+        // Loaded afresh, not through the singleton: the check reads the files as they are now.
+        if (!engine::Assets::Load<Data::Enemies>(Data::Enemies::AssetPath())) {
             bool any = false;
             for (const auto& line : capture.Lines())
                 if (line.level == engine::LogLevel::Error &&
