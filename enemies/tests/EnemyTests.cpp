@@ -115,7 +115,13 @@ TEST_F(EnemyTest, TheHideTakesItsTimeByKindAndDissolvesOwnCopiesOfTheMaterial) {
         BaseEnemy* e = EnemiesController::Instance()->Get(t);
         auto* body = e->GetGameObject().GetComponentInChildren<engine::MeshRenderer>(true);
         body->SetMaterial(skin);
-        if (c.material) e->GetGameObject().GetComponent<EnemyHider>()->hideMaterial = dissolve;
+        // A muzzle flash, say: left out of the dissolve.
+        auto& flash = engine::GameObject::Create("Flash", &e->GetTransform())
+                          .AddComponent<engine::MeshRenderer>();
+        flash.SetMaterial(skin);
+        auto* hider = e->GetGameObject().GetComponent<EnemyHider>();
+        hider->exceptionRenderers.emplace_back(&flash);
+        if (c.material) hider->hideMaterial = dissolve;
         e->GetTransform().SetPosition({0, 0, 0});
         e->Init();
         EXPECT_EQ(body->sharedMaterial, skin) << "shown with its own material";
@@ -129,6 +135,7 @@ TEST_F(EnemyTest, TheHideTakesItsTimeByKindAndDissolvesOwnCopiesOfTheMaterial) {
             EXPECT_EQ(body->sharedMaterial->GetTexture("_MainTex"), "slime");
             EXPECT_GT(body->sharedMaterial->GetFloat("_Dissolve"), 0.9f);
             EXPECT_FLOAT_EQ(dissolve->GetFloat("_Dissolve"), 0) << "the authored one untouched";
+            EXPECT_EQ(flash.sharedMaterial, skin) << "excepted";
         }
         if (c.type == HideType::Down) {
             EXPECT_LT(e->GetTransform().Position().y, -2.5f);
