@@ -245,7 +245,7 @@ TEST_F(RunTest, ADeathThatThrowsWhileClearingStillClearsTheRestAndKillsPayAgain)
     EXPECT_EQ(info->Money(), 3) << "RemoveEnemy is listening again";
 }
 
-TEST_F(RunTest, ResetBanksTheMoneySavesAndShowsTheHangar) {
+TEST_F(RunTest, ResetWithoutAProfileStillEndsTheBattleQuietlyAndShowsTheHangar) {
     info->GameStart();
     SpawnWith(Enemy("Keep"), 0);
     Kill(*SpawnWith(Enemy("Rich"), 120), hero);
