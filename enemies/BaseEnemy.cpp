@@ -12,8 +12,10 @@
 namespace Game {
 
 void BaseEnemy::Init(std::span<const ParamValue> roomDifficulty, float money) {
-    // Assign keeps the vector's capacity, so a warm pool spawns without allocating.
-    difficulty.assign(roomDifficulty.begin(), roomDifficulty.end());
+    // Assign keeps the vector's capacity, so a warm pool spawns without allocating. Handed its
+    // own rows back, it keeps them (assigning a vector from itself is undefined).
+    if (roomDifficulty.data() != difficulty.data())
+        difficulty.assign(roomDifficulty.begin(), roomDifficulty.end());
     dropMoney = money;
     Init();
 }
