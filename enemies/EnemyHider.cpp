@@ -23,7 +23,8 @@ float EnemyHider::HideDuration() const {
 
 void EnemyHider::CollectRenderers() {
     collected = true;
-    for (engine::MeshRenderer* r : GetGameObject().GetComponentsInChildren<engine::MeshRenderer>(true)) {
+    for (engine::MeshRenderer* r :
+         GetGameObject().GetComponentsInChildren<engine::MeshRenderer>(true)) {
         const bool excepted = std::any_of(exceptionRenderers.begin(), exceptionRenderers.end(),
                                           [r](const auto& e) { return e.Get() == r; });
         if (excepted) continue;

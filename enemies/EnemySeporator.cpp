@@ -11,8 +11,8 @@ namespace Game {
 void EnemySeporator::Awake() {
     if (subscribed) return;
     if (BaseEnemy* enemy = GetGameObject().GetComponent<BaseEnemy>()) {
-        enemy->OnDie.AddListener(engine::Delegate<void(Destroyable*, Destroyable*)>::Bind(
-            this, &EnemySeporator::Spawn));
+        enemy->OnDie.AddListener(
+            engine::Delegate<void(Destroyable*, Destroyable*)>::Bind(this, &EnemySeporator::Spawn));
         subscribed = true;
     }
 }

@@ -5,8 +5,8 @@
 
 #include "combat/CombatTypes.h"
 #include "enemies/BaseEnemy.h"
-#include "enemies/EnemiesController.h"
 #include "enemies/Enemies.h"
+#include "enemies/EnemiesController.h"
 #include "enemies/EnemyHider.h"
 #include "enemies/EnemySeporator.h"
 #include "enemies/MeleeWeapon.h"
@@ -64,14 +64,16 @@ namespace {
 constexpr float kMaxHealSpheres = 16;
 constexpr int kMaxPieces = 16;
 
-bool NonNegative(float v) { return std::isfinite(v) && v >= 0; }
+bool NonNegative(float v) {
+    return std::isfinite(v) && v >= 0;
+}
 
 std::string Where(const std::string& name, const engine::Component& c) {
     std::string path = c.GetGameObject().Name();
     for (const engine::Transform* t = c.GetTransform().Parent(); t && t->Parent(); t = t->Parent())
         path = t->GetGameObject().Name() + "/" + path;
-    return engine::Templates::ContentPath(name) + ".json: " +
-           (c.GetTransform().Parent() ? path : std::string(".")) + ": " + c.TypeName();
+    return engine::Templates::ContentPath(name) +
+           ".json: " + (c.GetTransform().Parent() ? path : std::string(".")) + ": " + c.TypeName();
 }
 
 void CheckTemplate(const std::string& name, const engine::GameObject& root,
@@ -108,8 +110,8 @@ void CheckTemplate(const std::string& name, const engine::GameObject& root,
             if (loops) {
                 std::string way;
                 for (const auto& n : names) way += n + " -> ";
-                field(*s, "enemyPrefab", "the pieces split back into themselves (" + way +
-                                             next.Name() + ")");
+                field(*s, "enemyPrefab",
+                      "the pieces split back into themselves (" + way + next.Name() + ")");
                 break;
             }
             names.push_back(next.Name());

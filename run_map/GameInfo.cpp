@@ -32,7 +32,8 @@ bool Contains(const List& list, const Game::Destroyable* unit) {
 }
 template <class List>
 void Erase(List& list, const Game::Destroyable* unit) {
-    auto it = std::find_if(list.begin(), list.end(), [unit](const auto& h) { return h.Get() == unit; });
+    auto it =
+        std::find_if(list.begin(), list.end(), [unit](const auto& h) { return h.Get() == unit; });
     if (it != list.end()) list.erase(it);
 }
 }  // namespace
@@ -65,7 +66,8 @@ void GameInfo::Init(BaseUnit* player) {
     player->OnDie.AddListener(EnemyDie::Bind(this, &GameInfo::PlayerDie));
     player->OnInit.RemoveListener(EnemyInit::Bind(this, &GameInfo::PlayerInit));
     player->OnInit.AddListener(EnemyInit::Bind(this, &GameInfo::PlayerInit));
-    if (!TeamOf(player->Team())) teams.push_back({player->Team(), {engine::Handle<Game::Destroyable>(player)}});
+    if (!TeamOf(player->Team()))
+        teams.push_back({player->Team(), {engine::Handle<Game::Destroyable>(player)}});
 }
 
 void GameInfo::GameStart() {
@@ -121,8 +123,9 @@ float GameInfo::ExpMultiply() {
     if (factor && std::isfinite(*factor)) return *factor;
     if (!reportedNoRoom) {
         reportedNoRoom = true;
-        engine::Log::Warning("GameInfo: no current room to read the experience factor from; "
-                             "kills count at 1");
+        engine::Log::Warning(
+            "GameInfo: no current room to read the experience factor from; "
+            "kills count at 1");
     }
     return 1;
 }
@@ -152,7 +155,8 @@ void GameInfo::RemoveEnemy(Game::Destroyable* enemy, Game::Destroyable* from) {
         // Single precision on purpose: 3 x 1.5 is 4.5, which pays 4.
         const float paid = std::trunc(drop * (1.0f + HeroMoneyBonus()));
         const float room = static_cast<float>(std::numeric_limits<int>::max() - std::max(money, 0));
-        const int added = std::isfinite(paid) && paid > 0 ? static_cast<int>(std::min(paid, room)) : 0;
+        const int added =
+            std::isfinite(paid) && paid > 0 ? static_cast<int>(std::min(paid, room)) : 0;
         SetMoney(money + added);
     }
     // Only when no enemy team is left: one emptied team of several ends nothing.
@@ -223,7 +227,8 @@ void GameInfo::ClearTeams() {
                     unit->Die(nullptr);
                 } catch (const std::exception& e) {
                     engine::Log::Error(std::string("GameInfo: a death while clearing the teams "
-                                                   "failed: ") + e.what());
+                                                   "failed: ") +
+                                       e.what());
                 }
                 if (h.Get()) unit->GetGameObject().SetActive(false);
             }
@@ -244,8 +249,7 @@ void GameInfo::Reset() {
     if (auto* user = Data::PlayerInfo::User::Current.Get()) {
         if (auto& wallet = user->UserInfo.Wallet) {
             if (std::isfinite(experience) && experience >= 1)
-                wallet->Add(MoneyType::Experience,
-                            static_cast<int>(std::min(experience, 2.0e9f)));
+                wallet->Add(MoneyType::Experience, static_cast<int>(std::min(experience, 2.0e9f)));
             if (money > 0) wallet->Add(MoneyType::Soft, money);
         }
     } else {
@@ -292,8 +296,12 @@ void GameInfo::OnDestroy() {
 // [SECTION] the hero's level (stand-in until the hero's level lands)
 
 void GameInfo::HeroAddExp(float) {}
-float GameInfo::HeroExperience() const { return 0; }
+float GameInfo::HeroExperience() const {
+    return 0;
+}
 void GameInfo::HeroResetExp() {}
-float GameInfo::HeroMoneyBonus() const { return 0; }
+float GameInfo::HeroMoneyBonus() const {
+    return 0;
+}
 
 }  // namespace Game

@@ -50,7 +50,8 @@ struct Battle {
         info = &engine::GameObject::Create("GameInfo").AddComponent<Game::GameInfo>();
         info->Init(hero);
         walker = engine::Templates::Get("Enemies/Walker");
-        const std::vector<Game::PreloadEnemy> warm{{engine::TemplateOf<Game::BaseEnemy>(walker), kWave}};
+        const std::vector<Game::PreloadEnemy> warm{
+            {engine::TemplateOf<Game::BaseEnemy>(walker), kWave}};
         Game::EnemiesController::Instance()->Preload(warm);
         wave.reserve(kWave);
         eng.RunFrames(5);
@@ -128,8 +129,8 @@ void BM_WaveFromWarmPool(benchmark::State& state) {
         static_cast<double>(spawnAllocs) / static_cast<double>(waves * kWave);
     state.counters["kill_allocs_per_enemy"] =
         static_cast<double>(killAllocs) / static_cast<double>(waves * kWave);
-    state.counters["pooled"] = static_cast<double>(
-        Game::EnemiesController::Instance()->Instances(battle.walker)->size());
+    state.counters["pooled"] =
+        static_cast<double>(Game::EnemiesController::Instance()->Instances(battle.walker)->size());
     state.counters["money"] = battle.info->Money();
 }
 BENCHMARK(BM_WaveFromWarmPool)->Unit(benchmark::kMillisecond)->Iterations(20);

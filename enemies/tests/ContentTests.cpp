@@ -45,7 +45,8 @@ TEST_F(EnemyTest, EveryShippedEnemyLivesDiesHidesAndComesBackFromThePool) {
     }
     const auto* splitter = Data::Enemies::Instance()->GetEnemy("Splitter");
     ASSERT_NE(splitter, nullptr);
-    EXPECT_TRUE(splitter->Object.Root().GetGameObject().GetComponent<EnemySeporator>()->enemyPrefab);
+    EXPECT_TRUE(
+        splitter->Object.Root().GetGameObject().GetComponent<EnemySeporator>()->enemyPrefab);
 }
 
 // Crafted content in a folder of its own: each bad file must be named with its field.
@@ -78,7 +79,8 @@ protected:
     static std::string Splitter(const std::string& name, const std::string& piece) {
         return R"({"name": ")" + name +
                R"(", "components": [{"type": "BaseEnemy"}, {"type": "EnemySeporator", "fields": )"
-               R"({"enemyPrefab": ")" + piece + R"("}}]})";
+               R"({"enemyPrefab": ")" +
+               piece + R"("}}]})";
     }
     static bool Names(const std::vector<std::string>& faults, const std::string& a,
                       const std::string& b) {
@@ -94,10 +96,12 @@ TEST_F(EnemyContentTest, PiecesThatSplitBackIntoThemselvesAreRefused) {
     Write("templates/Enemies/Ping.json", Splitter("Ping", "Enemies/Pong"));
     Write("templates/Enemies/Pong.json", Splitter("Pong", "Enemies/Ping"));
     Write("templates/Enemies/Big.json", Splitter("Big", "Enemies/Small"));
-    Write("templates/Enemies/Small.json", R"({"name": "Small", "components": [{"type": "BaseEnemy"}]})");
+    Write("templates/Enemies/Small.json",
+          R"({"name": "Small", "components": [{"type": "BaseEnemy"}]})");
     const std::vector<std::string> faults = CheckEnemyContent();
     EXPECT_TRUE(Names(faults, "templates/Enemies/Blob.json", "split back into themselves"));
-    EXPECT_TRUE(Names(faults, "templates/Enemies/Ping.json", "Enemies/Ping -> Enemies/Pong -> Enemies/Ping"));
+    EXPECT_TRUE(Names(faults, "templates/Enemies/Ping.json",
+                      "Enemies/Ping -> Enemies/Pong -> Enemies/Ping"));
     EXPECT_TRUE(Names(faults, "templates/Enemies/Pong.json", "enemyPrefab"));
     EXPECT_FALSE(Names(faults, "Big.json", "")) << "a split that ends is fine";
     EXPECT_EQ(faults.size(), 3u);
@@ -108,10 +112,14 @@ TEST_F(EnemyContentTest, NumbersABattleCannotUseAreNamedWithTheirField) {
         {"type": "BaseEnemy", "fields": {"healSphereChance": 1000, "Experience": -5, "dropMoney": -1}},
         {"type": "EnemyHider", "fields": {"hideDelay": -1, "hideTime": -2}},
         {"type": "EnemySeporator", "fields": {"count": -3}}]})");
-    Write("Data/Enemies.json", R"({"enemies": [{"Name": "", "Object": "Enemies/Bad", "Damage": 1, "Speed": 1, "Health": 1}]})");
+    Write(
+        "Data/Enemies.json",
+        R"({"enemies": [{"Name": "", "Object": "Enemies/Bad", "Damage": 1, "Speed": 1, "Health": 1}]})");
     const std::vector<std::string> faults = CheckEnemyContent();
-    for (const char* field : {"healSphereChance", "Experience", "dropMoney", "hideDelay", "hideTime", "count"})
-        EXPECT_TRUE(Names(faults, "templates/Enemies/Bad.json", std::string("\"") + field + "\"")) << field;
+    for (const char* field :
+         {"healSphereChance", "Experience", "dropMoney", "hideDelay", "hideTime", "count"})
+        EXPECT_TRUE(Names(faults, "templates/Enemies/Bad.json", std::string("\"") + field + "\""))
+            << field;
     EXPECT_TRUE(Names(faults, "Enemies", "\"Name\" is empty"));
 }
 

@@ -102,16 +102,17 @@ TEST_F(EnemyTest, TheHideTakesItsTimeByKindAndDissolvesOwnCopiesOfTheMaterial) {
         float delay;
         float offAt;
     };
-    for (const Case c : {Case{"down", HideType::Down, false, 2, 4}, Case{"shader", HideType::Shader, true, 2, 2},
-                         Case{"shader without material", HideType::Shader, false, 1.5f, 1.5f}}) {
+    for (const Case c :
+         {Case{"down", HideType::Down, false, 2, 4}, Case{"shader", HideType::Shader, true, 2, 2},
+          Case{"shader without material", HideType::Shader, false, 1.5f, 1.5f}}) {
         SCOPED_TRACE(c.name);
         auto dissolve = std::make_shared<engine::Material>();
         auto skin = std::make_shared<engine::Material>(engine::Color{0.2f, 0.8f, 0.3f, 1});
         skin->SetTexture("_MainTex", "slime");
-        engine::TemplateRef t = Enemy(c.name, {}, {{{"type", "EnemyHider"},
-                                                   {"fields",
-                                                    {{"hideType", static_cast<int>(c.type)},
-                                                     {"hideDelay", c.delay}}}}});
+        engine::TemplateRef t =
+            Enemy(c.name, {},
+                  {{{"type", "EnemyHider"},
+                    {"fields", {{"hideType", static_cast<int>(c.type)}, {"hideDelay", c.delay}}}}});
         BaseEnemy* e = EnemiesController::Instance()->Get(t);
         auto* body = e->GetGameObject().GetComponentInChildren<engine::MeshRenderer>(true);
         body->SetMaterial(skin);
@@ -176,14 +177,15 @@ TEST_F(EnemyTest, PiecesFlyOutEvenlyAroundTheSplittersForwardWithItsDifficultyAn
     for (const Case& c : {Case{2, {90, 270}}, Case{3, {60, 180, 300}}}) {
         SCOPED_TRACE(c.count);
         engine::TemplateRef piece = Enemy("Piece");
-        engine::TemplateRef splitter = Enemy("Splitter", {}, {{{"type", "EnemySeporator"},
-                                                             {"fields", {{"count", c.count}, {"kickForce", 5}}}}});
+        engine::TemplateRef splitter = Enemy(
+            "Splitter", {},
+            {{{"type", "EnemySeporator"}, {"fields", {{"count", c.count}, {"kickForce", 5}}}}});
         BaseEnemy* parent = EnemiesController::Instance()->Get(splitter);
         parent->GetGameObject().GetComponent<EnemySeporator>()->enemyPrefab =
             engine::TemplateOf<BaseEnemy>(piece);
         // Facing +x, so every direction is turned a quarter from the plain case.
         parent->GetTransform().SetPositionAndRotation({3, 0, -2},
-                                                     engine::Quaternion::Euler(0, 90, 0));
+                                                      engine::Quaternion::Euler(0, 90, 0));
         const std::vector<ParamsManager::ParamValue> hard{{ParamTypes::Health, 1}};
         parent->Init(hard, 4);
         parent->Die(nullptr);

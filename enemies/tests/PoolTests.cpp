@@ -51,9 +51,8 @@ TEST_F(EnemyTest, TheRelaysReportEachPooledEnemysStartAndDeathWithItsKiller) {
     engine::TemplateRef slime = Enemy("Slime");
     EnemiesController& pool = *EnemiesController::Instance();
     std::vector<std::string> heard;
-    pool.OnEnemyInit.AddListener([&](Destroyable* d) {
-        heard.push_back("init " + static_cast<Alive*>(d)->Name());
-    });
+    pool.OnEnemyInit.AddListener(
+        [&](Destroyable* d) { heard.push_back("init " + static_cast<Alive*>(d)->Name()); });
     pool.OnEnemyDie.AddListener([&](Destroyable* d, Destroyable* from) {
         heard.push_back("die " + static_cast<Alive*>(d)->Name() + " by " +
                         (from ? static_cast<Alive*>(from)->Name() : std::string("none")));

@@ -55,8 +55,9 @@ TEST_F(RunTest, KillRewardsByCase) {
         EXPECT_FLOAT_EQ(info->ExpContainer(), c.experience);
         EXPECT_EQ(Members(1), 1u);
         EXPECT_EQ(shakes.kills - kills, c.bySelf ? 0 : 1);
-        const bool stillTargeted = std::any_of(info->PlayerTargets.begin(), info->PlayerTargets.end(),
-                                               [e](const auto& h) { return h.Get() == e; });
+        const bool stillTargeted =
+            std::any_of(info->PlayerTargets.begin(), info->PlayerTargets.end(),
+                        [e](const auto& h) { return h.Get() == e; });
         EXPECT_EQ(stillTargeted, c.bySelf) << "a self-kill stays a target until the teams clear";
         EXPECT_EQ(changes, c.bySelf ? std::vector<int>{} : std::vector<int>{c.money});
         EXPECT_EQ(map.allEnemiesDead, 0);
@@ -200,8 +201,8 @@ TEST_F(RunTest, TheHerosDeathInsideTheSuccessDelayNeitherCountsNorOpensTheWindow
 TEST_F(RunTest, GameOverStopsSpawningAndClearsEveryEnemyWithoutRewards) {
     info->GameStart();
     engine::TemplateRef piece = Enemy("Piece");
-    BaseEnemy* splitter = SpawnWith(Enemy("Splitter", {}, {{{"type", "EnemySeporator"},
-                                                           {"fields", {{"count", 3}}}}}), 5);
+    BaseEnemy* splitter = SpawnWith(
+        Enemy("Splitter", {}, {{{"type", "EnemySeporator"}, {"fields", {{"count", 3}}}}}), 5);
     splitter->GetGameObject().GetComponent<EnemySeporator>()->enemyPrefab =
         engine::TemplateOf<BaseEnemy>(piece);
     BaseEnemy* walker = SpawnWith(Enemy("Walker"), 5);

@@ -35,7 +35,7 @@ TEST_F(SeededRoomTest, TheHeroClearsTheRoomAndTheBattleEndsWithTheTruncatedRewar
         const char* name;
         int pieces;
     };
-    const Planned plan[] = {{"Walker", 0}, {"Ranged", 0}, {"Splitter", 2},
+    const Planned plan[] = {{"Walker", 0}, {"Ranged", 0},   {"Splitter", 2},
                             {"Walker", 0}, {"Splitter", 2}, {"Ranged", 0}};
     std::vector<PreloadEnemy> warm;
     for (const char* name : {"Walker", "Ranged", "Splitter", "SplitterPiece"})
@@ -79,14 +79,16 @@ TEST_F(SeededRoomTest, TheHeroClearsTheRoomAndTheBattleEndsWithTheTruncatedRewar
     EXPECT_TRUE(info->PlayerTargets.empty());
     int pooled = 0;
     for (const char* name : {"Walker", "Ranged", "Splitter", "SplitterPiece"})
-        for (const auto& e : *EnemiesController::Instance()->Instances(catalogue.GetEnemy(name)->Object)) {
+        for (const auto& e :
+             *EnemiesController::Instance()->Instances(catalogue.GetEnemy(name)->Object)) {
             ++pooled;
             EXPECT_FALSE(e->IsActive()) << name;
         }
     EXPECT_EQ(pooled, 16) << "the warm pool was enough for the whole room";
     Seconds(5);
     for (const char* name : {"Walker", "Ranged", "Splitter", "SplitterPiece"})
-        for (const auto& e : *EnemiesController::Instance()->Instances(catalogue.GetEnemy(name)->Object))
+        for (const auto& e :
+             *EnemiesController::Instance()->Instances(catalogue.GetEnemy(name)->Object))
             EXPECT_FALSE(e->GetGameObject().ActiveSelf()) << name << ": back in the pool";
 }
 
