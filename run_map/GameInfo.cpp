@@ -23,8 +23,10 @@ using EnemyInit = engine::Delegate<void(Game::Destroyable*)>;
 using EnemyDie = engine::Delegate<void(Game::Destroyable*, Game::Destroyable*)>;
 
 // A splitting enemy killed by ClearTeams spawns pieces into the teams being cleared; a few
-// passes clear them all. More passes than this means pieces that split for ever.
+// passes clear them all. More passes or deaths than this means pieces that split for ever
+// (content the check refuses): the rest is switched off without dying.
 constexpr int kMaxClearPasses = 32;
+constexpr int kMaxClearDeaths = 2048;
 
 template <class List>
 bool Contains(const List& list, const Game::Destroyable* unit) {
@@ -206,35 +208,36 @@ void GameInfo::ClearTeams() {
     } resubscribe{this};
     const int heroTeam = PlayerTeam();
     std::vector<engine::Handle<Game::Destroyable>> snapshot;
+    int deaths = 0;
     for (int pass = 0; !EnemyTeamsEmpty(); ++pass) {
-        if (pass == kMaxClearPasses) {
+        const bool last = pass >= kMaxClearPasses || deaths >= kMaxClearDeaths;
+        if (last)
             engine::Log::Error("GameInfo: enemies still split after " +
-                               std::to_string(kMaxClearPasses) + " passes; the rest is dropped");
-            for (Team& t : teams)
-                if (t.Index != heroTeam) t.Members.clear();
-            break;
-        }
-        // Killing a splitting enemy adds its pieces to these lists: walk a copy, then the
-        // pieces in the next pass.
-        for (Team& t : teams) {
-            if (t.Index == heroTeam || t.Members.empty()) continue;
-            snapshot.assign(t.Members.begin(), t.Members.end());
-            t.Members.clear();
+                               std::to_string(kMaxClearPasses) +
+                               " passes; the rest is switched off unkilled");
+        // Killing a splitting enemy adds its pieces to these lists, and may add a team: walk a
+        // copy of each list, by index over the teams, and the pieces in the next pass.
+        for (size_t i = 0; i < teams.size(); ++i) {
+            if (teams[i].Index == heroTeam || teams[i].Members.empty()) continue;
+            snapshot.assign(teams[i].Members.begin(), teams[i].Members.end());
+            teams[i].Members.clear();
             for (const auto& h : snapshot) {
                 Game::Destroyable* unit = h.Get();
                 if (!unit) continue;
-                try {
-                    unit->Die(nullptr);
-                } catch (const std::exception& e) {
-                    engine::Log::Error(std::string("GameInfo: a death while clearing the teams "
-                                                   "failed: ") +
-                                       e.what());
+                if (!last && deaths < kMaxClearDeaths) {
+                    ++deaths;
+                    try {
+                        unit->Die(nullptr);
+                    } catch (const std::exception& e) {
+                        engine::Log::Error(
+                            std::string("GameInfo: a death while clearing the teams failed: ") +
+                            e.what());
+                    }
                 }
                 if (h.Get()) unit->GetGameObject().SetActive(false);
             }
-            // A kill may have added a team: the loop over teams starts afresh.
-            break;
         }
+        if (last) break;
     }
     PlayerTargets.clear();
     IMapState::Current().ClearCollectables();

@@ -275,3 +275,23 @@ TEST_F(RunTest, ADestroyedRunStateStopsListeningToThePool) {
 }
 
 }  // namespace RunTests
+
+namespace RunTests {
+
+TEST_F(RunTest, PiecesThatSplitForEverAreSwitchedOffInsteadOfHangingTheClear) {
+    info->GameStart();
+    engine::TemplateRef blob = Enemy("Blob", {}, {{{"type", "EnemySeporator"}}});
+    // Content the check refuses: every piece splits into two more.
+    EnemySeporator* authored = blob.Prototype().GetComponent<EnemySeporator>();
+    authored->enemyPrefab = engine::TemplateOf<BaseEnemy>(blob);
+    EnemiesController::Instance()->Get(blob)->Init();
+    info->GameOver(false);
+    authored->enemyPrefab = {};  // the template held itself
+    EXPECT_TRUE(log->Contains(engine::LogLevel::Error, "enemies still split"));
+    EXPECT_EQ(Members(1), 0u);
+    EXPECT_TRUE(info->PlayerTargets.empty());
+    for (const auto& e : *EnemiesController::Instance()->Instances(blob))
+        EXPECT_FALSE(e->GetGameObject().ActiveSelf());
+}
+
+}  // namespace RunTests
