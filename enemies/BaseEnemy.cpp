@@ -96,6 +96,9 @@ void BaseEnemy::DropHealSphere() {
 void BaseEnemy::MeleeAttack(engine::Collider& collider) {
     if (!IsActive() || !IsAlive()) return;
     if (collider.GetGameObject().Layer() != ContactLayer) return;
+    // Sensors never touch sensors: a trigger reported here met the enemy's solid body, not one
+    // of its contact triggers (the hero's pick-up radius, say).
+    if (collider.IsTrigger()) return;
     Enemies::MeleeWeapon* weapon = meleeWeapon.Get();
     if (!weapon) return;
     Destroyable* target = Destroyable::GetDestroyable(collider);

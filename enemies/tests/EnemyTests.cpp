@@ -223,18 +223,21 @@ TEST_F(EnemyTest, ContactStrikesOnlyLayerEightCollidersOfAnotherTeam) {
         bool enemyDead;
         bool withUnit;
         bool strikes;
+        bool trigger = false;
     };
     for (const Case c : {Case{"foe on layer 8", 8, 0, false, true, true},
                          Case{"foe on the enemy layer", 9, 0, false, true, false},
                          Case{"friend on layer 8", 8, 1, false, true, false},
                          Case{"dead enemy", 8, 0, true, true, false},
-                         Case{"collider of no unit", 8, 0, false, false, false}}) {
+                         Case{"collider of no unit", 8, 0, false, false, false},
+                         Case{"a foe's trigger, not its body", 8, 0, false, true, false, true}}) {
         SCOPED_TRACE(c.name);
         BaseEnemy* e = Spawn(Enemy("Slime"));
         if (c.enemyDead) e->Die(nullptr);
         engine::GameObject& other = engine::GameObject::Create("Other");
         other.SetLayer(c.layer);
         auto& collider = other.AddComponent<engine::SphereCollider>();
+        collider.SetTrigger(c.trigger);
         if (c.withUnit) {
             auto& unit = other.AddComponent<BaseUnit>();
             unit.SetTeam(c.team);
