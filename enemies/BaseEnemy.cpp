@@ -96,8 +96,8 @@ void BaseEnemy::DropHealSphere() {
 void BaseEnemy::MeleeAttack(engine::Collider& collider) {
     if (!IsActive() || !IsAlive()) return;
     if (collider.GetGameObject().Layer() != ContactLayer) return;
-    // Sensors never touch sensors: a trigger reported here met the enemy's solid body, not one
-    // of its contact triggers (the hero's pick-up radius, say).
+    // Strikes land on bodies: another trigger (the hero's pick-up radius, say) met either the
+    // enemy's body or its contact trigger, and is no one to hit.
     if (collider.IsTrigger()) return;
     Enemies::MeleeWeapon* weapon = meleeWeapon.Get();
     if (!weapon) return;
