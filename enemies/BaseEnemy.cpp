@@ -45,6 +45,7 @@ void BaseEnemy::Init() {
             return mc ? mc->MoveDirection() : engine::Vector3{};
         });
     }
+    if (ITargetting* weapons = WeaponController()) weapons->Init(*this);
     meleeWeapon = go.GetComponentInChildren<Enemies::MeleeWeapon>(true);
     if (Enemies::MeleeWeapon* w = meleeWeapon.Get()) w->Init(this);
     if (!difficulty.empty())

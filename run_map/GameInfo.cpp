@@ -7,6 +7,7 @@
 #include <string>
 
 #include "combat/ICameraShaker.h"
+#include "combat/UnitLevel.h"
 #include "enemies/BaseEnemy.h"
 #include "enemies/EnemiesController.h"
 #include "platform/core/Log.h"
@@ -42,8 +43,8 @@ void Erase(List& list, const Game::Destroyable* unit) {
 
 // [SECTION] roster
 
-void GameInfo::Init(BaseUnit* player) {
-    if (BaseUnit* old = playerUnit.Get(); old && old != player) {
+void GameInfo::Init(Game::PlayerUnit* player) {
+    if (Game::PlayerUnit* old = playerUnit.Get(); old && old != player) {
         old->OnDie.RemoveListener(EnemyDie::Bind(this, &GameInfo::PlayerDie));
         old->OnInit.RemoveListener(EnemyInit::Bind(this, &GameInfo::PlayerInit));
     }
@@ -296,15 +297,27 @@ void GameInfo::OnDestroy() {
     SingletonBehaviour::OnDestroy();
 }
 
-// [SECTION] the hero's level (stand-in until the hero's level lands)
+// [SECTION] the hero's level
 
-void GameInfo::HeroAddExp(float) {}
-float GameInfo::HeroExperience() const {
-    return 0;
+void GameInfo::HeroAddExp(float exp) {
+    if (Game::PlayerUnit* hero = playerUnit.Get())
+        if (Game::UnitLevel* level = hero->UnitLevel()) level->AddExp(exp);
 }
-void GameInfo::HeroResetExp() {}
+
+float GameInfo::HeroExperience() const {
+    const Game::PlayerUnit* hero = playerUnit.Get();
+    const Game::UnitLevel* level = hero ? hero->UnitLevel() : nullptr;
+    return level ? level->TotalExpEarned() : 0.0f;
+}
+
+void GameInfo::HeroResetExp() {
+    if (Game::PlayerUnit* hero = playerUnit.Get())
+        if (Game::UnitLevel* level = hero->UnitLevel()) level->ResetExp();
+}
+
 float GameInfo::HeroMoneyBonus() const {
-    return 0;
+    const Game::PlayerUnit* hero = playerUnit.Get();
+    return hero ? hero->UnitInfo().AdditionValue(AdditionParamsType::MoneyBonus) : 0.0f;
 }
 
 }  // namespace Game

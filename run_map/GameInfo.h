@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "combat/BaseUnit.h"
+#include "combat/PlayerUnit.h"
 #include "core/SingletonBehaviour.h"
 #include "platform/core/Event.h"
 #include "platform/scene/Object.h"
@@ -38,7 +38,7 @@ public:
     std::vector<engine::Handle<Game::Destroyable>> PlayerTargets;
     int DeathCount = 0;
 
-    void Init(BaseUnit* player);
+    void Init(Game::PlayerUnit* player);
     void GameStart();
     void GameStop();
     void AddEnemy(Game::Destroyable* enemy);
@@ -53,7 +53,7 @@ public:
     // The teams in the order they were first seen.
     std::span<const Team> Teams() const { return teams; }
     const Team* FindTeam(int index) const;
-    BaseUnit* PlayerUnit() const { return playerUnit.Get(); }
+    Game::PlayerUnit* PlayerUnit() const { return playerUnit.Get(); }
     int PlayerTeam() const;
     // A map has been put in place for the battle.
     bool MapExists() const;
@@ -84,7 +84,7 @@ private:
     void HeroResetExp();
     float HeroMoneyBonus() const;
 
-    engine::Handle<BaseUnit> playerUnit;
+    engine::Handle<Game::PlayerUnit> playerUnit;
     std::vector<Team> teams;
     bool isActive = false;
     float expContainer = 0;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "bench/AllocCounter.h"
-#include "combat/BaseUnit.h"
+#include "combat/PlayerUnit.h"
 #include "enemies/BaseEnemy.h"
 #include "enemies/EnemiesController.h"
 #include "enemies/EnemyTypes.h"
@@ -21,21 +21,30 @@
 #include "platform/templates/Templates.h"
 #include "platform/tween/TweenManager.h"
 #include "run_map/GameInfo.h"
+#include "run_map/IMapState.h"
 
 namespace {
 
 constexpr int kWave = 50;
 
+// A room that gives no experience: the hero's level-up sequence is not what this measures.
+struct NoExperienceRoom : Game::IMapState {
+    std::optional<float> ExpMultiply() const override { return 0.0f; }
+};
+
 struct Battle {
     engine::Engine eng;
-    Game::BaseUnit* hero = nullptr;
+    Game::PlayerUnit* hero = nullptr;
     Game::GameInfo* info = nullptr;
     engine::TemplateRef walker;
     std::vector<Game::BaseEnemy*> wave;
     std::vector<Game::ParamsManager::ParamValue> difficulty{
         {Game::ParamsManager::ParamTypes::Health, 0.25f}};
 
+    NoExperienceRoom room;
+
     Battle() {
+        Game::IMapState::SetCurrent(&room);
         engine::PhysicsSystem::Install(eng);
         engine::TweenManager::Instance();
         engine::RegisterPhysicsTypes();
@@ -44,9 +53,8 @@ struct Battle {
         engine::GameObject& h = engine::GameObject::Create("Hero");
         h.SetLayer(8);
         h.AddComponent<engine::SphereCollider>();
-        hero = &h.AddComponent<Game::BaseUnit>();
-        hero->SetTeam(0);
-        hero->Init();
+        hero = &h.AddComponent<Game::PlayerUnit>();
+        hero->Init(Game::UnitInfo("Hero", Data::Skin{}, 0, {}), {});
         info = &engine::GameObject::Create("GameInfo").AddComponent<Game::GameInfo>();
         info->Init(hero);
         walker = engine::Templates::Get("Enemies/Walker");
@@ -56,6 +64,8 @@ struct Battle {
         wave.reserve(kWave);
         eng.RunFrames(5);
     }
+
+    ~Battle() { Game::IMapState::SetCurrent(nullptr); }
 
     void Spawn() {
         wave.clear();

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "combat/ICameraShaker.h"
+#include "combat/PlayerUnit.h"
+#include "combat/UnitLevel.h"
 #include "enemies/EnemySeporator.h"
 #include "enemies/tests/EnemyFixture.h"
 #include "platform/core/Time.h"
@@ -62,11 +64,8 @@ protected:
         ICameraShaker::SetCurrent(&shakes);
         engine::GameObject& h = engine::GameObject::Create("Hero");
         h.SetLayer(8);
-        hero = &h.AddComponent<BaseUnit>();
-        hero->name = "Hero";
-        hero->SetTeam(0);
-        hero->Health.SetMax(100);
-        hero->Init();
+        hero = &h.AddComponent<PlayerUnit>();
+        hero->Init(UnitInfo("Hero", Data::Skin{}, 0, {}), {});
         info = &engine::GameObject::Create("GameInfo").AddComponent<GameInfo>();
         info->Init(hero);
     }
@@ -89,6 +88,10 @@ protected:
         e->Init({}, money);
         return e;
     }
+    float HeroExperience() const { return hero->UnitLevel()->TotalExpEarned(); }
+    void SetMoneyBonus(float bonus) {
+        hero->UnitInfo().GetAdditionParam(AdditionParamsType::MoneyBonus)->Value = bonus;
+    }
     size_t Members(int team) const {
         const GameInfo::Team* t = info->FindTeam(team);
         return t ? t->Members.size() : 0;
@@ -97,7 +100,7 @@ protected:
     MapRecorder map;
     WindowsRecorder windows;
     KillShakes shakes;
-    BaseUnit* hero = nullptr;
+    PlayerUnit* hero = nullptr;
     GameInfo* info = nullptr;
 };
 
