@@ -59,8 +59,11 @@ protected:
     std::unique_ptr<engine::PreferenceStore> store;
 };
 
-TEST_F(ResetTest, TheBattlesMoneyGoesToTheWalletAsSoftAndTheProfileIsSaved) {
+TEST_F(ResetTest, TheBattlesMoneyAndExperienceGoToTheWalletAndTheProfileIsSaved) {
     const int soft = Wallet().Get(Money::Soft);
+    const int experience = Wallet().Get(Money::Experience);
+    hero->UnitLevel()->AddExp(300);
+    ASSERT_FLOAT_EQ(hero->UnitLevel()->TotalExpEarned(), 300);
     info->GameStart();
     SpawnWith(Enemy("Keep"), 0);
     Kill(*SpawnWith(Enemy("Rich"), 120), hero);
@@ -68,11 +71,14 @@ TEST_F(ResetTest, TheBattlesMoneyGoesToTheWalletAsSoftAndTheProfileIsSaved) {
     info->Reset();
     EXPECT_EQ(info->Money(), 0);
     EXPECT_EQ(Wallet().Get(Money::Soft), soft + 120);
+    EXPECT_EQ(Wallet().Get(Money::Experience), experience + 300);
+    EXPECT_FLOAT_EQ(hero->UnitLevel()->TotalExpEarned(), 0) << "the run's experience is reset";
     EXPECT_EQ(windows.shown, (std::vector<std::string>{"progress", "menu"}));
     // Read back by the next start: it was written, not only changed in memory.
     Quit();
     Start();
     EXPECT_EQ(Wallet().Get(Money::Soft), soft + 120);
+    EXPECT_EQ(Wallet().Get(Money::Experience), experience + 300);
 }
 
 }  // namespace RunTests

@@ -35,14 +35,17 @@ TEST_F(RunTest, KillRewardsByCase) {
         bool bySelf;
         int money;
         float experience;
+        float bonus = 0;
     };
-    for (const Case c : {Case{"whole money", 3, 1.0f, false, 3, 20},
+    for (const Case c : {Case{"money bonus 0.5", 3, 1.0f, false, 4, 20, 0.5f},
+                         Case{"whole money", 3, 1.0f, false, 3, 20},
                          Case{"money truncated", 2.9f, 1.0f, false, 2, 20},
                          Case{"room factor", 1, 2.5f, false, 1, 50},
                          Case{"no room counts once", 1, std::nullopt, false, 1, 20},
                          Case{"self-kill", 5, 1.0f, true, 0, 0}}) {
         SCOPED_TRACE(c.name);
         map.expMultiply = c.factor;
+        SetMoneyBonus(c.bonus);
         info->GameStart();
         // A second enemy keeps the team from emptying, so the experience stays to be read.
         BaseEnemy* other = SpawnWith(Enemy("Other", {{"Experience", 20}}), 0);
@@ -100,8 +103,10 @@ TEST_F(RunTest, TheLastEnemyHandsTheExperienceOverAndEndsTheRoomOnlyWhenSpawning
         Kill(*a, hero);
         EXPECT_FLOAT_EQ(info->ExpContainer(), 20);
         EXPECT_EQ(map.allEnemiesDead, 0);
+        const float before = HeroExperience();
         Kill(*b, hero);
         EXPECT_FLOAT_EQ(info->ExpContainer(), 0) << "handed to the hero in one lump";
+        EXPECT_FLOAT_EQ(HeroExperience() - before, 40);
         EXPECT_EQ(map.allEnemiesDead, 1);
         EXPECT_EQ(info->RoomWon(), c.spawnEnd);
         info->GameOver(true);
@@ -176,6 +181,7 @@ TEST_F(RunTest, AResurrectionAfterTheLastEnemyDiedEndsTheRoom) {
     hero->Init();  // resurrected
     EXPECT_EQ(map.allEnemiesDead, 1);
     EXPECT_FLOAT_EQ(info->ExpContainer(), 0);
+    EXPECT_FLOAT_EQ(HeroExperience(), 30);
     EXPECT_TRUE(info->RoomWon());
     hero->Die(nullptr);
     hero->Init();

@@ -42,6 +42,7 @@ TEST_F(SeededRoomTest, TheHeroClearsTheRoomAndTheBattleEndsWithTheTruncatedRewar
         warm.push_back({catalogue.GetEnemy(name)->Object, 4});
     EnemiesController::Instance()->Preload(warm);
 
+    SetMoneyBonus(0.5f);
     info->GameStart();
     int expectedMoney = 0;
     for (const Planned& p : plan) {
@@ -50,7 +51,7 @@ TEST_F(SeededRoomTest, TheHeroClearsTheRoomAndTheBattleEndsWithTheTruncatedRewar
                                  engine::Random::Range(4.0f, 12.0f)};
         SpawnWith(catalogue.GetEnemy(p.name)->Object, money, at);
         // Single precision, each kill truncated alone; the pieces carry their splitter's money.
-        expectedMoney += (1 + p.pieces) * static_cast<int>(std::trunc(money));
+        expectedMoney += (1 + p.pieces) * static_cast<int>(std::trunc(money * 1.5f));
     }
     ASSERT_EQ(info->PlayerTargets.size(), 6u);
 
