@@ -8,6 +8,7 @@
 #include "combat/CombatTypes.h"
 #include "weapons/WeaponContentCheck.h"
 #include "weapons/WeaponTypes.h"
+#include "enemies/EnemyTypes.h"
 #include "items/ItemCreator.h"
 #include "items/PlayerLevelsList.h"
 #include "items/Skins.h"
@@ -39,6 +40,7 @@
 #include "presentation/PresentationContentCheck.h"
 #include "presentation/PresentationTypes.h"
 #include "profile/Maps.h"
+#include "run_map/RunTypes.h"
 #include "services/Localizator.h"
 
 namespace app {
@@ -81,6 +83,8 @@ void RegisterContentTypes() {
     Data::RegisterTalentTypes();
     Game::RegisterCombatTypes();
     Game::RegisterWeaponTypes();
+    Game::RegisterEnemyTypes();
+    Game::Map::RegisterRunTypes();
     engine::FrameRenderer::RegisterTypes();
     Tollvane::RegisterPresentationTypes();
 }
@@ -144,6 +148,7 @@ std::vector<std::string> CheckContent() {
         for (auto& fault : skins->CheckModels()) faults.push_back(std::move(fault));
     CheckAsset<Data::Maps>(faults);
     CheckAsset<Data::Talents>(faults);
+    for (auto& fault : Game::CheckEnemyContent()) faults.push_back(std::move(fault));
     for (auto& fault : Tollvane::Localizator::CheckTable()) faults.push_back(std::move(fault));
     for (auto& fault : Tollvane::CheckPresentationContent()) faults.push_back(std::move(fault));
     for (auto& fault : Game::CheckBulletContent()) faults.push_back(std::move(fault));
