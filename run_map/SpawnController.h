@@ -1,0 +1,51 @@
+#pragma once
+// Places a battle's enemies: every row of the preset at once. SpawnEnd tells the map and the run
+// state whether more enemies are still to come.
+
+#include <memory>
+#include <vector>
+
+#include "platform/scene/Behaviour.h"
+#include "platform/templates/Registry.h"
+#include "platform/scene/Object.h"
+#include "run_map/EnemiesPreset.h"
+#include "run_map/ISpawnAnimator.h"
+#include "run_map/Room.h"
+#include "run_map/RoomInfo.h"
+
+namespace Game {
+
+class SpawnController : public engine::Behaviour {
+public:
+    SF_TYPE_NAME()
+
+    bool spawnAnimationOnFirstWave = false;
+    // Looked up among the children on the first Spawn when not set.
+    engine::Handle<engine::Component> spawnAnimator;
+
+    // The room range is read, not kept: the map owns it and outlives every spawn.
+    virtual void Spawn(std::shared_ptr<EnemiesPreset> preset, Room* room,
+                       const RoomInfo* roomInfo);
+    bool SpawnEnd() const { return spawnEnd; }
+    // No further group is placed (leaving the battle for the hangar).
+    virtual void StopSpawning() { spawnEnd = true; }
+
+    // Where a row at a room-relative position lands: on the walkable mesh, inside the room and
+    // away from the hero's entry, else near the centre.
+    static engine::Vector3 SpawnPoint(const Room& room, engine::Vector3 relative);
+
+protected:
+    virtual void StartSpawn();
+    virtual void SpawnWave(const std::vector<EnemyRow>& rows, bool useAnimation);
+    ISpawnAnimator* Animator() const;
+
+    std::shared_ptr<EnemiesPreset> enemies;
+    engine::Handle<Room> room;
+    const RoomInfo* roomInfo = nullptr;
+    int roomId = 0;
+    bool spawnEnd = true;
+
+    friend class MapInfo;
+};
+
+}  // namespace Game
