@@ -166,7 +166,7 @@ void MapInfo::SpawnEnemies() {
         spawnController = &GetGameObject().AddComponent<SpawnController>();
         spawner = spawnController.Get();
     }
-    spawner->roomId = roomId;
+    spawner->SetRoomNum(roomId);
     spawner->Spawn(enemies, current, roomInfo);
     if (spawner->SpawnEnd() && IRunState::Current().PlayerTargetsEmpty()) {
         RoomCleared();

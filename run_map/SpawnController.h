@@ -27,6 +27,8 @@ public:
     virtual void Spawn(std::shared_ptr<EnemiesPreset> preset, Room* room,
                        const RoomInfo* roomInfo);
     bool SpawnEnd() const { return spawnEnd; }
+    // The room number the difficulty is counted from (the map's current room).
+    void SetRoomNum(int id) { roomId = id; }
     // No further group is placed (leaving the battle for the hangar).
     virtual void StopSpawning() { spawnEnd = true; }
 
@@ -44,8 +46,6 @@ protected:
     const RoomInfo* roomInfo = nullptr;
     int roomId = 0;
     bool spawnEnd = true;
-
-    friend class MapInfo;
 };
 
 }  // namespace Game
