@@ -38,6 +38,8 @@
 #include "presentation/PresentationContentCheck.h"
 #include "presentation/PresentationTypes.h"
 #include "profile/Maps.h"
+#include "run_map/MapContentCheck.h"
+#include "run_map/MapTypes.h"
 #include "services/Localizator.h"
 
 namespace app {
@@ -82,6 +84,7 @@ void RegisterContentTypes() {
     Game::RegisterWeaponTypes();
     engine::FrameRenderer::RegisterTypes();
     Tollvane::RegisterPresentationTypes();
+    Game::RegisterRunMapTypes();
 }
 
 void AddSystems(engine::Engine& eng) {
@@ -142,6 +145,7 @@ std::vector<std::string> CheckContent() {
     CheckAsset<Data::Talents>(faults);
     for (auto& fault : Tollvane::Localizator::CheckTable()) faults.push_back(std::move(fault));
     for (auto& fault : Tollvane::CheckPresentationContent()) faults.push_back(std::move(fault));
+    for (auto& fault : Game::CheckMapContent()) faults.push_back(std::move(fault));
     // An enumeration without declared values would take any number from content.
     for (const auto& field : engine::Registry::UndeclaredEnums())
         faults.push_back("content type field " + field +

@@ -8,6 +8,7 @@
 
 #include "platform/core/Json.h"
 #include "platform/navigation/Navigation.h"
+#include "platform/render/FrameRenderer.h"
 #include "platform/scene/GameObject.h"
 #include "platform/templates/Templates.h"
 #include "platform/testing/EngineFixture.h"
@@ -68,6 +69,8 @@ class MapWorldTest : public engine::testing::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
+        // What the game registers for the templates the map names (looks, colliders).
+        engine::FrameRenderer::RegisterTypes();
         RegisterRunMapTypes();
         engine::Navigation::ClearCache();
         IRunState::SetCurrent(&run);
