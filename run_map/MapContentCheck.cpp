@@ -1,6 +1,7 @@
 #include "run_map/MapContentCheck.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "platform/core/Log.h"
@@ -25,8 +26,23 @@ const char* SizeName(SizeType s) {
     return "?";
 }
 
+bool Finite(float v) {
+    return std::isfinite(v);
+}
+
+void CheckRows(const std::vector<EnemyRow>& rows, const std::string& at,
+               std::vector<std::string>& faults) {
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const engine::Vector3& p = rows[i].Position;
+        if (!(Finite(p.x) && Finite(p.z) && std::abs(p.x) <= 1 && std::abs(p.z) <= 1))
+            faults.push_back(at + " row " + std::to_string(i + 1) +
+                             ": Position x and z must lie in -1 .. 1 (the room's half sizes)");
+    }
+}
+
 void CheckPreset(const EnemiesPreset& preset, const std::string& where,
                  std::vector<std::string>& faults) {
+    CheckRows(preset.Enemies, where + " (preset " + preset.AssetName() + ")", faults);
     const auto* waves = dynamic_cast<const EnemiesWavesPreset*>(&preset);
     if (!waves) return;
     for (size_t w = 0; w < waves->Waves.size(); ++w) {
@@ -34,7 +50,9 @@ void CheckPreset(const EnemiesPreset& preset, const std::string& where,
         const std::string at = where + " (preset " + preset.AssetName() + ") wave " +
                                std::to_string(w + 1);
         if (!wave.EnemiesPreset) faults.push_back(at + " has no preset");
-        if (!(wave.Time >= 0)) faults.push_back(at + " has a time before the battle starts");
+        else CheckRows(wave.EnemiesPreset->Enemies, at, faults);
+        if (!(Finite(wave.Time) && wave.Time >= 0))
+            faults.push_back(at + " needs a time of 0 or more seconds");
     }
 }
 
@@ -71,7 +89,13 @@ std::vector<std::string> CheckMapLayout(const MapLayout& layout, const std::stri
     std::stable_sort(ranges.begin(), ranges.end(), [](const RoomInfo* a, const RoomInfo* b) {
         return a->FromRoomId < b->FromRoomId;
     });
-    int expected = 1;
+    if (!ranges.empty() && ranges.front()->FromRoomId < 1)
+        fault("range \"" + ranges.front()->Name + "\" starts before room 1");
+    int expected = ranges.empty() ? 1 : std::max(1, ranges.front()->FromRoomId);
+    if (!ranges.empty() && expected > 1) {
+        fault("rooms 1-" + std::to_string(expected - 1) + " are in no range");
+        expected = 1;
+    }
     for (const RoomInfo* r : ranges) {
         const std::string name = "range \"" + r->Name + "\" (" + std::to_string(r->FromRoomId) +
                                  "-" + std::to_string(r->ToRoomId) + ")";
@@ -120,7 +144,17 @@ std::vector<std::string> CheckMapLayout(const MapLayout& layout, const std::stri
                 else CheckPreset(*preset, file + ": " + at, faults);
             }
         }
-        if (!(r.ExpMultiply >= 0)) fault(name + " has a negative ExpMultiply");
+        if (!(Finite(r.ExpMultiply) && r.ExpMultiply >= 0))
+            fault(name + ": ExpMultiply must be a number of 0 or more");
+        if (!(Finite(r.EnemiesDropMoney) && r.EnemiesDropMoney >= 0))
+            fault(name + ": EnemiesDropMoney must be a number of 0 or more");
+        for (const auto& v : r.Difficulty.paramsMultiply)
+            if (!Finite(v.Value)) fault(name + ": a difficulty multiplier is not a number");
+        for (float c : r.Difficulty.polynomialCoefs)
+            if (!Finite(c)) fault(name + ": a difficulty coefficient is not a number");
+        for (const RoomReward& reward : r.Reward)
+            if (!(Finite(reward.Chance) && reward.Chance >= 0))
+                fault(name + ": a reward's Chance must be 0 or more");
     }
 
     const RoomConstructorSupport* support = RoomConstructorSupport::Instance();
@@ -134,6 +168,15 @@ std::vector<std::string> CheckMapLayout(const MapLayout& layout, const std::stri
                       layout.mapName);
     }
     if (layout.levelSets.empty()) fault("the map has no colour set");
+    auto time = [&](float t, const char* field) {
+        if (!(Finite(t) && t >= 0 && t <= 10))
+            fault(std::string(field) + " must lie in 0 .. 10 seconds");
+    };
+    time(layout.teleportationHideTime, "teleportationHideTime");
+    time(layout.teleportationShowTime, "teleportationShowTime");
+    // The largest room with its walls is under 30 units across.
+    if (!(Finite(layout.roomSpacing) && layout.roomSpacing >= 40))
+        fault("roomSpacing must be 40 or more, so rooms built apart never touch");
     return faults;
 }
 

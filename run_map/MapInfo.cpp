@@ -32,10 +32,6 @@ void MakeUnActive(engine::Transform* unit, float seconds) {
 }
 }  // namespace
 
-void MapInfo::OnDestroy() {
-    SingletonBehaviour<MapInfo>::OnDestroy();
-}
-
 int MapInfo::LastRoomId() const {
     int last = 0;
     for (const RoomInfo& range : rooms) last = std::max(last, range.ToRoomId);
@@ -304,10 +300,16 @@ void MapInfo::ShowPortal() {
         if (IRoomsTutorial::Current().IsRoomsTutorialStep()) {
             text = UI::ITextController::Localize("tutorialNaxtStage");
         } else {
+            // Upper-cased byte by byte: only ASCII letters change, so other scripts stay whole.
             std::string stage = UI::ITextController::Localize("stage");
-            std::transform(stage.begin(), stage.end(), stage.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-            text = Tollvane::SafeFormat::Format("{0} {1}", {stage, std::to_string(roomId + 1)});
+            std::transform(stage.begin(), stage.end(), stage.begin(), [](unsigned char c) {
+                return c < 128 ? static_cast<char>(std::toupper(c)) : static_cast<char>(c);
+            });
+            const std::string next = std::to_string(roomId + 1);
+            // The table's text carries its own place for the number ("Stage {0}").
+            text = stage.find("{0}") != std::string::npos
+                       ? Tollvane::SafeFormat::Format(stage, {next})
+                       : Tollvane::SafeFormat::Format("{0} {1}", {stage, next});
         }
         if (const RoomInfo* next = GetRoomInfo(roomId + 1))
             for (const RoomPull& pull : next->RoomsPull)

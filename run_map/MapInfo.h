@@ -90,9 +90,6 @@ public:
 
     std::vector<engine::Vector3> SpawnPoints;
 
-protected:
-    void OnDestroy() override;
-
 private:
     engine::Routine RoomChange(engine::Handle<Room> oldRoom);
     engine::Routine GameOverAfterDelay(bool nextRoom);

@@ -38,8 +38,9 @@ engine::Vector3 SpawnController::SpawnPoint(const Room& room, engine::Vector3 re
     Snap(point);
     // A hair of slack: a row on the very edge stays when the mesh has no point nearer.
     const float slack = 1e-4f;
-    const bool outside = std::abs(point.x - centre.x) > halfWidth + slack ||
-                         std::abs(point.z - centre.z) > halfLength + slack;
+    // Written so that a point that is not a number counts as outside.
+    const bool outside = !(std::abs(point.x - centre.x) <= halfWidth + slack &&
+                           std::abs(point.z - centre.z) <= halfLength + slack);
     if (outside || GroundDistance(point, room.StartPosition()) < kKeepFromStart) {
         point = centre + engine::Vector3{engine::Random::Range(-kFallbackSpread, kFallbackSpread), 0,
                                          engine::Random::Range(-kFallbackSpread, kFallbackSpread)};

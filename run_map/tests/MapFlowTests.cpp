@@ -5,7 +5,9 @@
 
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "combat/IRoomEvents.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/ui/Text.h"
 #include "run_map/tests/MapTestWorld.h"
 
 namespace Game::testing {
@@ -249,6 +251,8 @@ TEST_F(MapFlowTest, APortalOpensWithTheNextStageAndAMissingOneOnlyLogs) {
     portal.wall = &wall;
     portal.normalPortal = &engine::GameObject::Create("Normal", &portalGo.GetTransform());
     portal.bossPortal = &engine::GameObject::Create("Boss", &portalGo.GetTransform());
+    auto& label = engine::GameObject::Create("Label", &portalGo.GetTransform()).AddComponent<engine::ui::Text>();
+    portal.textMesh = &label;
     map.backGrounds.push_back({SizeType::Small, SizeType::Small, {}, &bg});
     map.PlaceBackGround(a);
     ASSERT_EQ(map.Portal(), &portal);
@@ -262,6 +266,46 @@ TEST_F(MapFlowTest, APortalOpensWithTheNextStageAndAMissingOneOnlyLogs) {
     EXPECT_TRUE(portal.IsOpen());
     EXPECT_FALSE(wall.Enabled());
     EXPECT_TRUE(portal.normalPortal->ActiveSelf());
+    EXPECT_FALSE(portal.bossPortal->ActiveSelf());
+    // The table's "Stage {0}", upper-cased, with the next room's number.
+    EXPECT_EQ(label.GetText(), "STAGE 2");
+
+    // Only the hero's own collider (layer 8) takes it on, once.
+    engine::GameObject& stranger = engine::GameObject::Create("Stranger");
+    stranger.SetLayer(NextRoomPortal::kHeroLayer);
+    portal.OnTriggerEnter(stranger.AddComponent<engine::BoxCollider>());
+    EXPECT_EQ(map.RoomNum(), 1);
+    engine::GameObject& body = engine::GameObject::Create("Body", run.hero.Get());
+    body.SetLayer(NextRoomPortal::kHeroLayer);
+    auto& heroCollider = body.AddComponent<engine::BoxCollider>();
+    int changes = 0;
+    IRoomEvents::OnRoomChange().AddListener([&] { ++changes; });
+    portal.OnTriggerEnter(heroCollider);
+    portal.OnTriggerEnter(heroCollider);
+    Settle();
+    EXPECT_EQ(map.RoomNum(), 2);
+    EXPECT_EQ(changes, 1) << "the pieces that vanish with a room hear the change";
+}
+
+TEST_F(MapFlowTest, ThePortalToABossRoomIsTheBossPortalAndTheLastOneIsTheExit) {
+    Room& a = MakeRoom("A");
+    Room& b = MakeRoom("B");
+    auto boss = Preset({{{0, 0, 0.5f}, Enemy("Boss", true)}});
+    MapInfo& map = MakeMap({Range("all", 1, 1, {Pull({&a})}), Range("boss", 2, 2, {Pull({&b}, {boss})})});
+    engine::GameObject& portalGo = engine::GameObject::Create("Portal");
+    auto& portal = portalGo.AddComponent<NextRoomPortal>();
+    portal.normalPortal = &engine::GameObject::Create("Normal", &portalGo.GetTransform());
+    portal.bossPortal = &engine::GameObject::Create("Boss", &portalGo.GetTransform());
+    auto& label = engine::GameObject::Create("Label", &portalGo.GetTransform()).AddComponent<engine::ui::Text>();
+    portal.textMesh = &label;
+    map.backGrounds.push_back({SizeType::Small, SizeType::Small, {}, &portalGo});
+    map.Init(0);
+    map.ShowPortal();
+    EXPECT_TRUE(portal.bossPortal->ActiveSelf());
+    EXPECT_FALSE(portal.normalPortal->ActiveSelf());
+    map.SetRoom(2);
+    map.ShowPortal();
+    EXPECT_EQ(label.GetText(), "Exit");
     EXPECT_FALSE(portal.bossPortal->ActiveSelf());
 }
 

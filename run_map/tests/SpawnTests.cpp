@@ -40,6 +40,14 @@ TEST_F(SpawnTest, RowsLandRelativeToTheRoomSizeThenOnTheMesh) {
     EXPECT_LT(snapped.z - c.z, -10.0f);
 }
 
+TEST_F(SpawnTest, APointThatIsNoNumberLandsNearTheCentre) {
+    Room& room = MakeRoom("S");
+    const Vector3 c = room.CenterPosition();
+    Vector3 p = SpawnController::SpawnPoint(room, {std::nanf(""), 0, 0.2f});
+    EXPECT_LE(std::abs(p.x - c.x), 3.0f);
+    EXPECT_LE(std::abs(p.z - c.z), 3.0f);
+}
+
 TEST_F(SpawnTest, APointNearTheEntryMovesNearTheCentre) {
     Room& room = MakeRoom("S");
     room.GetGameObject().SetActive(true);

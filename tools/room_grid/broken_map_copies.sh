@@ -27,6 +27,9 @@ try noBackground "rm templates/Map/Outskirts/BackGrounds/Large.json && python3 -
 try waveWithoutPreset "mkdir -p Map/Enemies/Broken && printf '{\"\$type\": \"EnemiesWavesPreset\", \"Enemies\": [], \"Waves\": [{\"Time\": 3, \"EnemiesPreset\": null}]}' > Map/Enemies/Broken/NoWave.json && python3 -c \"import json;p='$chapter';d=json.load(open(p));d['rooms'][0]['RoomsPull'][0]['EnemiesPull']=['Map/Enemies/Broken/NoWave'];json.dump(d,open(p,'w'))\"" "(preset NoWave) wave 1 has no preset"
 try unshapedWater "sed -i '2s/^./~/' rooms/outskirts/yard.grid" "yard.grid: 1 water blocks do not match their neighbours"
 try notInCatalogue "sed -i 's/\"mapName\": \"map_outskirts\"/\"mapName\": \"map_nowhere\"/' $chapter" "map \"map_nowhere\" is not in the Maps catalogue"
+try rowOutside "mkdir -p Map/Enemies/Broken && printf '{\"Enemies\": [{\"Position\": [3, 0, 0], \"EnemyPrefab\": null}]}' > Map/Enemies/Broken/Far.json && python3 -c \"import json;p='$chapter';d=json.load(open(p));d['rooms'][0]['RoomsPull'][0]['EnemiesPull']=['Map/Enemies/Broken/Far'];json.dump(d,open(p,'w'))\"" "(preset Far) row 1: Position x and z must lie in -1 .. 1"
+try spacing "sed -i 's/\"roomSpacing\": 100/\"roomSpacing\": 5/' $chapter" "roomSpacing must be 40 or more"
+try firstRange "sed -i 's/\"FromRoomId\": 1,/\"FromRoomId\": 0,/' $chapter" "range \"Outskirts\" starts before room 1"
 
 [ "$failed" -eq 0 ] && echo "every broken chapter was refused"
 exit $failed
