@@ -279,12 +279,15 @@ TEST_F(MapFlowTest, APortalOpensWithTheNextStageAndAMissingOneOnlyLogs) {
     body.SetLayer(NextRoomPortal::kHeroLayer);
     auto& heroCollider = body.AddComponent<engine::BoxCollider>();
     int changes = 0;
-    IRoomEvents::OnRoomChange().AddListener([&] { ++changes; });
+    // A global event: taken off again before the counter goes.
+    engine::Delegate<void()> count([&] { ++changes; });
+    IRoomEvents::OnRoomChange().AddListener(count);
     portal.OnTriggerEnter(heroCollider);
     portal.OnTriggerEnter(heroCollider);
     Settle();
     EXPECT_EQ(map.RoomNum(), 2);
     EXPECT_EQ(changes, 1) << "the pieces that vanish with a room hear the change";
+    IRoomEvents::OnRoomChange().RemoveListener(count);
 }
 
 TEST_F(MapFlowTest, ThePortalToABossRoomIsTheBossPortalAndTheLastOneIsTheExit) {
