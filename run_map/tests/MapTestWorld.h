@@ -37,15 +37,21 @@ class CountingPool : public IEnemyPool {
 public:
     std::vector<engine::Handle<engine::GameObject>> units;
     int initsWhileInactive = 0;
+    // Bare copies of bare templates: the flow, not the enemies, is under test.
     engine::GameObject* Get(const engine::TemplateRef& enemy) override {
-        engine::GameObject* unit = IEnemyPool::Get(enemy);
-        if (unit) units.push_back(unit);
-        return unit;
+        if (!enemy) return nullptr;
+        engine::GameObject& unit = engine::Instantiate(enemy);
+        unit.SetActive(false);
+        units.push_back(&unit);
+        return &unit;
     }
-    void Init(engine::GameObject& unit, const std::vector<ParamsManager::ParamValue>& d,
-              float money) override {
+    void Init(engine::GameObject& unit, const std::vector<ParamsManager::ParamValue>&,
+              float) override {
         if (!unit.ActiveSelf()) ++initsWhileInactive;
-        IEnemyPool::Init(unit, d, money);
+        unit.SetActive(true);
+    }
+    bool IsBoss(const engine::TemplateRef& enemy) const override {
+        return enemy && enemy.Prototype().Tag() == "Boss";
     }
 };
 
