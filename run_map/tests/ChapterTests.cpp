@@ -56,8 +56,13 @@ TEST_F(ChapterTest, TheFirstChapterIsBuiltApartAndWalkedToItsEnd) {
         EXPECT_GT(room->GetTransform().Find("Blocks")->GetChild(0)->ChildCount(), 0) << "dressed";
         const engine::Vector3 hero = run.hero->Position(), start = room->StartPosition();
         EXPECT_LT(std::hypot(hero.x - start.x, hero.z - start.z), 1.0f);
-        // The battle (an empty one until the chapter's presets land) is won; on to the portal.
+        // The battle: each group is cleared as it comes (the counting run state has no one left
+        // standing), so the room is won once its waves are out.
         map->SpawnEnemies();
+        for (int s = 0; s < 40 && !map->BattleEnding() && run.gameOvers < n; ++s) {
+            Seconds(1);
+            map->AllEnemiesDead();
+        }
         Seconds(1.4);
         EXPECT_EQ(run.gameOvers, n);
         if (n < 15) Seconds(0.5);
