@@ -8,6 +8,7 @@
 #include "combat/IRoomEvents.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/Text.h"
+#include "run_map/IRoomsTutorial.h"
 #include "run_map/tests/MapTestWorld.h"
 
 namespace Game::testing {
@@ -91,6 +92,53 @@ TEST_F(MapFlowTest, PullsAreDrawnByTheirNumberOfRooms) {
     const int first = drawn[&a] + drawn[&b] + drawn[&c];
     EXPECT_NEAR(static_cast<double>(first) / drawn[&d], 3.0, 0.3);
     EXPECT_EQ(drawn[nullptr], 0);
+}
+
+TEST_F(MapFlowTest, AfterFiveFailedDrawsTheRolledListsAreEmptied) {
+    Room& a = MakeRoom("A");
+    auto preset = Preset({});
+    MapInfo& map = MakeMap({Range("all", 1, 10, {Pull({&a}, {preset})})});
+    map.Init(0);
+    map.SpawnEnemies();
+    ASSERT_EQ(map.RolledEnemies().size(), 1u);
+    // The only room is rolled: five draws fail, the lists empty, the sixth finds it again.
+    EXPECT_EQ(map.GetRoom(map.rooms.front()), &a);
+    EXPECT_TRUE(map.RolledEnemies().empty());
+}
+
+struct TutorialRooms : IRoomsTutorial {
+    RoomInfo range;
+    bool IsRoomsTutorialStep() const override { return true; }
+    const RoomInfo* RoomsTutorialRange() const override { return &range; }
+};
+
+TEST_F(MapFlowTest, TheRoomsTutorialPlaysInItsOwnRangeWithoutCountingRooms) {
+    Room& a = MakeRoom("A");
+    Room& t = MakeRoom("T");
+    TutorialRooms tutorial;
+    tutorial.range = Range("tutorial", 1, 1, {Pull({&t})});
+    IRoomsTutorial::SetCurrent(&tutorial);
+    MapInfo& map = MakeMap({Range("all", 1, 10, {Pull({&a})})});
+    map.Init(0);
+    EXPECT_EQ(map.CurrentRoom(), &t);
+    EXPECT_EQ(map.RoomNum(), 0) << "the tutorial's rooms are not the map's";
+    IRoomsTutorial::SetCurrent(nullptr);
+    Settle();
+    map.NextRoom();
+    Settle();
+    EXPECT_EQ(map.CurrentRoom(), &a);
+    EXPECT_EQ(map.RoomNum(), 1);
+}
+
+TEST_F(MapFlowTest, TheHeroIsPutBackAtTheStartOnTheMenu) {
+    Room& a = MakeRoom("A");
+    MapInfo& map = MakeMap({Range("all", 1, 10, {Pull({&a})})});
+    map.Init(0);
+    run.hero->SetPosition(map.Center() + engine::Vector3{2, 0, 3});
+    run.hero->SetRotation(engine::Quaternion::Euler(0, 123, 0));
+    map.ResetPlayerPosition();
+    EXPECT_NEAR(run.hero->Position().z, map.StartPoint().z, 0.5f);
+    EXPECT_NEAR(run.hero->EulerAngles().y, 0.0f, 1e-3);
 }
 
 TEST_F(MapFlowTest, ARangeWithoutUsableRoomsGivesNone) {
