@@ -17,8 +17,10 @@ bool EnemiesPreset::ContainBoss() const {
 
 bool EnemiesWavesPreset::ContainBoss() const {
     if (RowsContainBoss(Enemies)) return true;
+    // A wave places only its preset's own rows, so only those count; asking the preset itself
+    // would also walk round a preset that names itself as a wave.
     for (const EnemiesWave& wave : Waves)
-        if (wave.EnemiesPreset && wave.EnemiesPreset->ContainBoss()) return true;
+        if (wave.EnemiesPreset && RowsContainBoss(wave.EnemiesPreset->Enemies)) return true;
     return false;
 }
 

@@ -131,9 +131,9 @@ std::optional<RoomGrid> RoomGrid::Parse(const std::string& text, const std::stri
                 hasWidth = false;
             }
         } else if (key == "StartPoint") {
-            hasStart = v.is_number() && std::isfinite(v.get<double>());
+            hasStart = v.is_number() && std::abs(v.get<double>()) <= 3600;
             if (hasStart) grid.startYaw = v.get<float>();
-            else fault("\"StartPoint\" must be a facing in degrees");
+            else fault("\"StartPoint\" must be a facing in degrees (-3600 .. 3600)");
         } else {
             fault("unknown header field \"" + key + "\"");
         }

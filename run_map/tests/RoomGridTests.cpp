@@ -64,6 +64,9 @@ TEST(RoomGridParse, NamesEveryFault) {
         {"short row", SmallGrid({"....."}), "row 1 has 5 blocks"},
         {"odd character", SmallGrid({"....x......"}), "'x' is no block"},
         {"two starts", SmallGrid({"S.........."}), "needs one start 'S', has 2"},
+        {"facing out of range",
+         SmallGrid({}, R"({"name": "T", "LengthSize": "Small", "WidthSize": "Small", "StartPoint": 1e300})"),
+         "\"StartPoint\" must be a facing"},
         {"size name", SmallGrid({}, R"({"name": "T", "LengthSize": "Huge", "WidthSize": "Small", "StartPoint": 0})"),
          "\"LengthSize\" must be"},
     };

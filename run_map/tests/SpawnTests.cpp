@@ -158,6 +158,16 @@ TEST_F(SpawnTest, TheUnitIsStartedBeforeTheAnimatorTakesIt) {
     EXPECT_EQ(pool.initsWhileInactive, 2);
 }
 
+TEST_F(SpawnTest, ABossIsFoundInTheRowsAndWavesOfAPresetEvenOneThatNamesItself) {
+    auto waves = std::make_shared<EnemiesWavesPreset>();
+    waves->Enemies = {{{0, 0, 0.5f}, Enemy("Grunt")}};
+    waves->Waves = {{3, waves}};  // names itself
+    EXPECT_FALSE(waves->ContainBoss());
+    waves->Waves.push_back({5, Preset({{{0, 0, 0}, Enemy("Warden", true)}})});
+    EXPECT_TRUE(waves->ContainBoss());
+    waves->Waves.clear();  // the cycle is the test's own to break
+}
+
 TEST(DifficultyTest, ScalesByThePolynomialOfTheRoomsDistance) {
     engine::LogCapture log;
     using PV = ParamsManager::ParamValue;
