@@ -36,6 +36,7 @@ public:
     std::string mapName;
     float teleportationHideTime = 0.25f;
     float teleportationShowTime = 1.0f;
+    // Set before Init and left alone after: the current range and pull point into it.
     std::vector<RoomInfo> rooms;
     std::vector<RoomBackGround> backGrounds;
     engine::Handle<engine::GameObject> rewardChestSpawner;

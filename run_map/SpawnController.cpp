@@ -57,7 +57,10 @@ void SpawnController::Spawn(std::shared_ptr<EnemiesPreset> preset, Room* spawnRo
                             const RoomInfo* info) {
     enemies = std::move(preset);
     room = spawnRoom;
-    roomInfo = info;
+    hasRange = info != nullptr;
+    difficulty = info ? info->Difficulty : Difficulty{};
+    dropMoney = info ? info->EnemiesDropMoney : 0.0f;
+    fromRoomId = info ? info->FromRoomId : 0;
     if (!spawnAnimator) {
         if (auto* found = GetGameObject().GetComponentInChildren<ISpawnAnimator>(true))
             spawnAnimator = dynamic_cast<engine::Component*>(found);
@@ -83,10 +86,8 @@ void SpawnController::SpawnWave(const std::vector<EnemyRow>& rows, bool useAnima
         return;
     }
     const engine::Vector3 look = target->StartPosition();
-    const std::vector<ParamsManager::ParamValue> difficulty =
-        roomInfo ? roomInfo->Difficulty.Get(roomId - roomInfo->FromRoomId)
-                 : std::vector<ParamsManager::ParamValue>{};
-    const float money = roomInfo ? roomInfo->EnemiesDropMoney : 0.0f;
+    const std::vector<ParamsManager::ParamValue> scaled =
+        hasRange ? difficulty.Get(roomId - fromRoomId) : std::vector<ParamsManager::ParamValue>{};
     ISpawnAnimator* animator = useAnimation ? Animator() : nullptr;
     IEnemyPool& pool = IEnemyPool::Current();
     for (const EnemyRow& row : rows) {
@@ -102,7 +103,7 @@ void SpawnController::SpawnWave(const std::vector<EnemyRow>& rows, bool useAnima
             if (toStart.SqrMagnitude() > 1e-8f) t.SetRotation(engine::Quaternion::LookRotation(toStart));
         }
         // Started before the animator takes it, so a unit killed during its fall stays dead.
-        pool.Init(*unit, difficulty, money);
+        pool.Init(*unit, scaled, dropMoney);
         if (animator) animator->Spawn(*unit, point, look);
     }
 }

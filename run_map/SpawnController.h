@@ -23,7 +23,8 @@ public:
     // Looked up among the children on the first Spawn when not set.
     engine::Handle<engine::Component> spawnAnimator;
 
-    // The room range is read, not kept: the map owns it and outlives every spawn.
+    // What the waves need of the range (difficulty, money) is copied: nothing is kept that the
+    // map could change or drop while a battle runs.
     virtual void Spawn(std::shared_ptr<EnemiesPreset> preset, Room* room,
                        const RoomInfo* roomInfo);
     bool SpawnEnd() const { return spawnEnd; }
@@ -43,7 +44,10 @@ protected:
 
     std::shared_ptr<EnemiesPreset> enemies;
     engine::Handle<Room> room;
-    const RoomInfo* roomInfo = nullptr;
+    bool hasRange = false;
+    Difficulty difficulty;
+    float dropMoney = 0;
+    int fromRoomId = 0;
     int roomId = 0;
     bool spawnEnd = true;
 };
