@@ -15,12 +15,17 @@
 #include "combat/ItemObjectRoot.h"
 #include "combat/MoveInput.h"
 #include "combat/ParamsManager.h"
+#include "combat/PerksChecker.h"
 #include "combat/PlayerMover.h"
 #include "combat/PlayerSkinController.h"
+#include "combat/PlayerUnit.h"
+#include "combat/Ressurection.h"
 #include "combat/Shield.h"
 #include "combat/ShieldObject.h"
 #include "combat/ShieldRecharger.h"
 #include "combat/SkinController.h"
+#include "combat/TeleportEffect.h"
+#include "combat/UnitLevel.h"
 #include "combat/UnitMover.h"
 #include "platform/animation/StateMachineBehaviour.h"
 #include "platform/templates/Registry.h"
@@ -51,6 +56,20 @@ void RegisterCombatTypes() {
         .Base<Alive>()
         .Field("baseMaxHealth", &BaseUnit::baseMaxHealth)
         .Field("baseMaxShield", &BaseUnit::baseMaxShield);
+    Registry::Type<PlayerUnit>("PlayerUnit")
+        .Base<BaseUnit>()
+        .Field("baseHealth", &PlayerUnit::baseHealth)
+        .Field("baseShield", &PlayerUnit::baseShield);
+    Registry::Type<UnitLevel>("UnitLevel")
+        .Field("levelUpEffect", &UnitLevel::levelUpEffect)
+        .Field("levelUpColor", &UnitLevel::levelUpColor);
+    Registry::Type<TeleportEffect>("TeleportEffect")
+        .Field("teleportEffect", &TeleportEffect::teleportEffect);
+    Registry::Type<Ressurection>("Ressurection")
+        .Field("effectPrefab", &Ressurection::effectPrefab)
+        .Field("shieldPrefab", &Ressurection::shieldPrefab)
+        .Field("shieldTimer", &Ressurection::shieldTimer);
+    Registry::Type<PerksChecker>("PerksChecker").Field("perks", &PerksChecker::perks);
     Registry::Type<ParamsManager>("ParamsManager");
     Registry::Type<BuffsManager>("BuffsManager");
     Registry::Type<ShieldRecharger>("ShieldRecharger");

@@ -4,6 +4,8 @@
 
 namespace Game {
 
+class BaseUnit;
+
 // The unit's targeting component (the weapon controller).
 class ITargetting {
 public:
@@ -13,6 +15,8 @@ public:
     virtual bool MoveLocked() const = 0;
     // Shortest aiming time among the weapons in use (at most 1 s).
     virtual float MinPreparationTime() const { return 1; }
+    // Called by the hero's Init with the hero, after its parameters and mover are set.
+    virtual void Init(BaseUnit& /*unit*/) {}
 };
 
 }  // namespace Game

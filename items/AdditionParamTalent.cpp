@@ -4,11 +4,11 @@
 
 namespace Data {
 
-void AdditionParamTalent::Add(Game::UnitInfoParams& unitInfo, int count) const {
+void AdditionParamTalent::Add(Game::UnitInfo& unitInfo, int count) const {
     TalentLevels::Apply(unitInfo.AdditionParamValues, firstLevel, otherLevels, count, 1.0f);
 }
 
-void AdditionParamTalent::Remove(Game::UnitInfoParams& unitInfo, int count) const {
+void AdditionParamTalent::Remove(Game::UnitInfo& unitInfo, int count) const {
     TalentLevels::Apply(unitInfo.AdditionParamValues, firstLevel, otherLevels, count, -1.0f);
 }
 
@@ -19,7 +19,7 @@ float AdditionParamTalent::GetSummaryValue(int count, AdditionParamsType type) c
 void AdditionParamTalent::CollectFaults(const std::string& at,
                                         std::vector<std::string>& faults) const {
     BaseTalent::CollectFaults(at, faults);
-    const int count = Game::UnitInfoParams::AdditionParamCount;
+    const int count = Game::UnitInfo::AdditionParamCount;
     TalentLevels::CollectFaults(at, "firstLevel", firstLevel, count, faults);
     TalentLevels::CollectFaults(at, "otherLevels", otherLevels, count, faults);
 }

@@ -7,14 +7,14 @@ namespace Data {
 // Adds to the hero's additional parameters (extra health, money and experience bonuses, ...).
 class AdditionParamTalent : public BaseTalent {
 public:
-    using AdditionParamValue = Game::UnitInfoParams::AdditionParamValue;
-    using AdditionParamsType = Game::UnitInfoParams::AdditionParamsType;
+    using AdditionParamValue = Game::UnitInfo::AdditionParamValue;
+    using AdditionParamsType = Game::UnitInfo::AdditionParamsType;
 
     std::vector<AdditionParamValue> firstLevel;
     std::vector<AdditionParamValue> otherLevels;
 
-    void Add(Game::UnitInfoParams& unitInfo, int count) const override;
-    void Remove(Game::UnitInfoParams& unitInfo, int count) const override;
+    void Add(Game::UnitInfo& unitInfo, int count) const override;
+    void Remove(Game::UnitInfo& unitInfo, int count) const override;
     float GetSummaryValue(int count, AdditionParamsType type) const;
 
     void CollectFaults(const std::string& at, std::vector<std::string>& faults) const override;

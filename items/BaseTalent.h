@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "combat/UnitInfo.h"
 #include "items/Rarity.h"
-#include "items/UnitInfoParams.h"
 #include "platform/templates/Assets.h"
 
 namespace Data {
@@ -20,9 +20,9 @@ public:
     const std::string& Name() const { return AssetName(); }
 
     // Adds the bonuses of `count` levels to the unit description; nothing for count <= 0.
-    virtual void Add(Game::UnitInfoParams& unitInfo, int count) const = 0;
+    virtual void Add(Game::UnitInfo& unitInfo, int count) const = 0;
     // Takes them off again, from entries that exist only.
-    virtual void Remove(Game::UnitInfoParams& unitInfo, int count) const = 0;
+    virtual void Remove(Game::UnitInfo& unitInfo, int count) const = 0;
 
     // Faults of the authored fields, each prefixed with `at`.
     virtual void CollectFaults(const std::string& at, std::vector<std::string>& faults) const;

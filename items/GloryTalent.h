@@ -9,8 +9,8 @@ class GloryTalent final : public BaseTalent {
 public:
     static constexpr const char* Id = "GloryTalent";
 
-    void Add(Game::UnitInfoParams&, int) const override {}
-    void Remove(Game::UnitInfoParams&, int) const override {}
+    void Add(Game::UnitInfo&, int) const override {}
+    void Remove(Game::UnitInfo&, int) const override {}
 };
 
 }  // namespace Data

@@ -4,11 +4,11 @@
 
 namespace Data {
 
-void ParamTalent::Add(Game::UnitInfoParams& unitInfo, int count) const {
+void ParamTalent::Add(Game::UnitInfo& unitInfo, int count) const {
     TalentLevels::Apply(unitInfo.ParamValues, firstLevel, otherLevels, count, 1.0f);
 }
 
-void ParamTalent::Remove(Game::UnitInfoParams& unitInfo, int count) const {
+void ParamTalent::Remove(Game::UnitInfo& unitInfo, int count) const {
     TalentLevels::Apply(unitInfo.ParamValues, firstLevel, otherLevels, count, -1.0f);
 }
 

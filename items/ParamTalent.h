@@ -10,8 +10,8 @@ public:
     std::vector<Game::ParamValue> firstLevel;
     std::vector<Game::ParamValue> otherLevels;
 
-    void Add(Game::UnitInfoParams& unitInfo, int count) const override;
-    void Remove(Game::UnitInfoParams& unitInfo, int count) const override;
+    void Add(Game::UnitInfo& unitInfo, int count) const override;
+    void Remove(Game::UnitInfo& unitInfo, int count) const override;
     // The total bonus of that parameter at level `count`, for descriptions.
     float GetSummaryValue(int count, Game::ParamsManager::ParamTypes type) const;
 

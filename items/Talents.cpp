@@ -81,12 +81,12 @@ void RegisterTalentTypes() {
     using engine::Registry;
     RegisterProgressionTypes();  // Price
     using Game::ParamValue;
-    using AdditionValue = Game::UnitInfoParams::AdditionParamValue;
+    using AdditionValue = Game::UnitInfo::AdditionParamValue;
     // The field reader takes only these numbers (or names) for the two kinds.
     Registry::Enum<Game::ParamsManager::ParamTypes>(
         "ParamTypes", {"Health", "MoveSpeed", "Damage", "ShootSpeed", "CriticalChance",
                        "DodgeChance", "Armor", "BulletSpeed", "Shield"});
-    Registry::Enum<Game::UnitInfoParams::AdditionParamsType>(
+    Registry::Enum<Game::UnitInfo::AdditionParamsType>(
         "AdditionParamsType", {"Health", "ExperienceBonus", "MoneyBonus", "HealOnLevelUp",
                                "HealSphereBonus", "Shield", "HealOnDoor"});
     Registry::Type<ParamValue>("ParamValue")

@@ -91,7 +91,7 @@ std::unique_ptr<UserInfo::StoredInfo> TalentsInfo::FromJson(const engine::Json& 
 }
 
 void ApplyTalents(const TalentsInfo& talents, const Talents& catalogue,
-                  Game::UnitInfoParams& unitInfo) {
+                  Game::UnitInfo& unitInfo) {
     for (const auto& [talent, level] : talents.GetTalents(catalogue)) talent->Add(unitInfo, level);
 }
 

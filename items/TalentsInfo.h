@@ -49,6 +49,6 @@ protected:
 
 // Building the hero: every owned talent adds its bonuses, in record order.
 void ApplyTalents(const TalentsInfo& talents, const Talents& catalogue,
-                  Game::UnitInfoParams& unitInfo);
+                  Game::UnitInfo& unitInfo);
 
 }  // namespace Data::PlayerInfo

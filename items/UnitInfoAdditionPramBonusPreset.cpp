@@ -1,5 +1,6 @@
 #include "items/UnitInfoAdditionPramBonusPreset.h"
 
+#include "combat/PlayerUnit.h"
 #include "items/ContentFields.h"
 #include "items/ItemTexts.h"
 
@@ -12,11 +13,6 @@ const std::vector<const char*>& Names() {
                                                 "HealOnDoor"};
     return names;
 }
-
-UnitInfoAdditionPramBonusPreset::AdditionSink& Sink() {
-    static UnitInfoAdditionPramBonusPreset::AdditionSink sink;
-    return sink;
-}
 }  // namespace
 
 const char* UnitInfoAdditionPramBonusPreset::ParamName(int32_t type) {
@@ -25,10 +21,6 @@ const char* UnitInfoAdditionPramBonusPreset::ParamName(int32_t type) {
 
 bool UnitInfoAdditionPramBonusPreset::IsAmount(int32_t type) {
     return type != 1 && type != 2;  // ExperienceBonus and MoneyBonus are shares
-}
-
-void UnitInfoAdditionPramBonusPreset::SetAdditionSink(AdditionSink sink) {
-    Sink() = std::move(sink);
 }
 
 Bonus UnitInfoAdditionPramBonusPreset::Create(float rollValue, Item&) const {
@@ -42,9 +34,13 @@ std::string UnitInfoAdditionPramBonusPreset::InventoryText(const Bonus::Value& d
                              {IsAmount(type) ? ItemTexts::F0(v) : ItemTexts::P0(v)});
 }
 
-void UnitInfoAdditionPramBonusPreset::InitUnit(Game::BaseUnit& playerUnit,
-                                               const Bonus::Value& data) const {
-    if (Sink()) Sink()(playerUnit, type, AsFloat(data));
+void UnitInfoAdditionPramBonusPreset::ReInitUnit(Game::BaseUnit& playerUnit,
+                                                 const Bonus::Value& data) const {
+    // Only the hero has a record of additions; enemies wear no items.
+    auto* hero = dynamic_cast<Game::PlayerUnit*>(&playerUnit);
+    if (!hero || type < 0 || type >= TypeCount) return;
+    if (auto* entry = hero->UnitInfo().GetAdditionParam(static_cast<Game::AdditionParamsType>(type)))
+        entry->Value += AsFloat(data);
 }
 
 void UnitInfoAdditionPramBonusPreset::ReadFields(const ContentFields& f) {

@@ -1,13 +1,12 @@
 #pragma once
 
-#include <functional>
-
 #include "items/BonusPreset.h"
 
 namespace Data::Items {
 
 // Adds to one of the hero's additional parameters (experience and money bonuses, heals, extra
-// health and shield) once per hero, when its items are first applied.
+// health and shield) each time its items are applied: the hero's record is made afresh for every
+// run, so the bonus is added to every run's record once.
 class UnitInfoAdditionPramBonusPreset : public BonusPreset {
 public:
     // The hero's additional-parameter kind by its number: 0 Health, 1 ExperienceBonus,
@@ -22,13 +21,9 @@ public:
     static bool IsAmount(int32_t type);
     static constexpr int32_t TypeCount = 7;
 
-    // The hero's description keeps these values; it registers how to add to them.
-    using AdditionSink = std::function<void(Game::BaseUnit& unit, int32_t type, float value)>;
-    static void SetAdditionSink(AdditionSink sink);
-
     Bonus Create(float rollValue, Item& item) const override;
     std::string InventoryText(const Bonus::Value& data) const override;
-    void InitUnit(Game::BaseUnit& playerUnit, const Bonus::Value& data) const override;
+    void ReInitUnit(Game::BaseUnit& playerUnit, const Bonus::Value& data) const override;
 
 protected:
     void ReadFields(const ContentFields& fields) override;

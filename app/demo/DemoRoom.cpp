@@ -14,11 +14,15 @@
 
 #include "combat/BaseUnit.h"
 #include "combat/CombatTypes.h"
+#include "combat/HeroUnitInfo.h"
 #include "combat/IEffectsPool.h"
 #include "combat/ITargetting.h"
 #include "combat/MoveInput.h"
 #include "combat/PlayerMover.h"
 #include "combat/PlayerSkinController.h"
+#include "combat/PlayerUnit.h"
+#include "items/Skins.h"
+#include "items/Talents.h"
 #include "items/Weapon.h"
 #include "items/WeaponPreset.h"
 #include "platform/animation/AnimationTypes.h"
@@ -38,6 +42,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/GameObject.h"
 #include "platform/templates/Templates.h"
+#include "weapons/WeaponObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Elements.h"
 #include "platform/ui/EventSystem.h"
@@ -723,23 +728,41 @@ public:
     }
 };
 
-// The hero: a unit walked by its PlayerMover from the move stick (keys, controller or a drag),
-// wearing its skin with the weapon in hand.
+// The hero: a PlayerUnit built from the profile's records when a profile is loaded, else from a
+// new profile's defaults, walked by its PlayerMover from the move stick (keys, controller or a
+// drag). The room's skin stands in for a record without one, and the room's rifle for a weapon
+// that has no model yet.
 GameObject& MakeHero(const RoomDef& d, Vector3 at, Color color, Handle<Game::MoveInput> stick,
                      DemoDirector& dir) {
     GameObject& g = GameObject::Create("Hero");
     g.GetTransform().SetPosition({at.x, 0, at.z});
     auto& mover = g.AddComponent<Game::PlayerMover>();
-    mover.defaultSpeed = d.heroSpeed;
     mover.kickSensibility = d.heroKickSensibility;
     auto& aim = g.AddComponent<DemoAim>();
     dir.heroAim = Handle<DemoAim>(&aim);
-    GameObject& model = Instantiate(Templates::Get(d.heroSkin), &g.GetTransform());
-    model.SetName("Skin");
-    auto* skin = model.GetComponent<Game::PlayerSkinController>();
+    auto& unit = g.AddComponent<Game::PlayerUnit>();
+    Game::UnitInfo info = Game::MakeUnitInfoFromProfile();
+    if (info.Skin.Model.empty() || !Templates::Exists(info.Skin.Model)) info.Skin.Model = d.heroSkin;
+    unit.Init(std::move(info), [stick] { return stick ? stick->Direction3D() : Vector3{}; });
+    unit.SetIsActive(true);
+    auto* skin = g.GetComponentInChildren<Game::PlayerSkinController>(true);
     if (!skin)
         throw ContentError(std::string(kRoomPath) + ": hero.skin \"" + d.heroSkin +
                            "\" has no PlayerSkinController");
+    GameObject& model = skin->GetGameObject();
+    model.SetName("Skin");
+    if (!skin->WeaponIn("RightHand")) {
+        auto preset = std::make_shared<Data::Items::WeaponPreset>();
+        preset->BaseObjectTemplate.Template = d.heroWeapon;
+        auto weapon = std::make_shared<Data::Items::Weapon>();
+        weapon->ItemPreset = preset;
+        std::vector<Game::PlayerSkinController::Equipped> wear{{weapon, "RightHand"}};
+        for (const auto& slot : unit.UnitInfo().Equipped)
+            if (slot.Item && slot.Type != Data::Items::Item::ItemType::Weapon)
+                wear.push_back({slot.Item, slot.Name});
+        skin->SetEquipment(wear);
+        skin->RefreshEquipment(wear);
+    }
     // The body in the hero's colour, the head's visor in the visor's.
     auto bodyMat = Mat(color), visorMat = Mat(d.heroVisor, 0.6f);
     for (MeshRenderer* r : model.GetComponentsInChildren<MeshRenderer>(true)) {
@@ -747,22 +770,11 @@ GameObject& MakeHero(const RoomDef& d, Vector3 at, Color color, Handle<Game::Mov
         r->shadowRadius = 0;
     }
     if (MeshRenderer* torso = model.GetComponentInChildren<MeshRenderer>()) torso->shadowRadius = 0.55f;
-    auto preset = std::make_shared<Data::Items::WeaponPreset>();
-    preset->BaseObjectTemplate.Template = d.heroWeapon;
-    auto weapon = std::make_shared<Data::Items::Weapon>();
-    weapon->ItemPreset = preset;
-    skin->SetEquipment({{weapon, "RightHand"}});
     auto& poser = model.AddComponent<DemoPoser>();
     poser.animator = skin->Animator;
-    auto& unit = g.AddComponent<Game::BaseUnit>();
-    unit.Health.SetMax(d.health);
-    unit.SetTeam(0);
-    unit.Init();
-    unit.SetIsActive(true);
-    mover.Init(&unit, [stick] { return stick ? stick->Direction3D() : Vector3{}; });
     // Weapons in the hand: the gun's metal over the hero's colour.
-    if (GameObject* gun = weapon->LiveObject())
-        for (MeshRenderer* r : gun->GetComponentsInChildren<MeshRenderer>(true))
+    if (Game::WeaponObject* gun = skin->WeaponIn("RightHand"))
+        for (MeshRenderer* r : gun->GetGameObject().GetComponentsInChildren<MeshRenderer>(true))
             r->SetMaterial(Mat({0.2f, 0.22f, 0.27f, 1}));
     return g;
 }
@@ -776,6 +788,8 @@ void BuildDemoRoom(Engine& engine, const DemoOptions& options) {
     RegisterAnimationTypes();
     RegisterPhysicsTypes();
     Game::RegisterCombatTypes();
+    Data::RegisterProgressionTypes();
+    Data::RegisterTalentTypes();
     Input::Install(engine);
     ui::EventSystem::Install(engine);
     RoomDef d = LoadRoom();

@@ -8,6 +8,7 @@
 #include "combat/CombatTypes.h"
 #include "combat/Dot.h"
 #include "combat/ParamsManager.h"
+#include "combat/PlayerUnit.h"
 #include "items/DotBonusPreset.h"
 #include "items/StunBonusPreset.h"
 #include "items/UnitInfoAdditionPramBonusPreset.h"
@@ -56,22 +57,28 @@ TEST_F(BattleHookTest, UnitParamBonusAddsAtEveryRestart) {
     EXPECT_FLOAT_EQ((*hero.ParamsManager())[Game::ParamTypes::DodgeChance], 0.05f);
 }
 
-TEST_F(BattleHookTest, AdditionBonusGoesToTheHerosDescription) {
-    Game::BaseUnit& hero = MakeUnit("Hero", 0);
+// The hero's record is made afresh for each run, so the bonus adds at every restart: once per
+// record. Enemies carry no record and are left alone.
+TEST_F(BattleHookTest, AdditionBonusAddsToTheHerosRecordAtEveryRestart) {
+    auto& hero = engine::GameObject::Create("Hero").AddComponent<Game::PlayerUnit>();
     auto preset = Make<UnitInfoAdditionPramBonusPreset>("Money");
     preset->type = 2;
-    std::vector<std::pair<int, float>> added;
-    UnitInfoAdditionPramBonusPreset::SetAdditionSink(
-        [&](Game::BaseUnit& unit, int32_t type, float value) {
-            EXPECT_EQ(&unit, &hero);
-            added.emplace_back(type, value);
-        });
     Bonus bonus(preset, 0.15f);
-    bonus.Start(hero);
-    bonus.ReStart(hero);  // once per hero, not per restart
-    UnitInfoAdditionPramBonusPreset::SetAdditionSink(nullptr);
-    ASSERT_EQ(added.size(), 1u);
-    EXPECT_EQ(added[0], std::make_pair(2, 0.15f));
+    const auto money = Game::AdditionParamsType::MoneyBonus;
+    bonus.Start(hero);  // nothing at start
+    EXPECT_FLOAT_EQ(hero.UnitInfo().AdditionValue(money), 0.0f);
+    bonus.ReStart(hero);
+    EXPECT_FLOAT_EQ(hero.UnitInfo().AdditionValue(money), 0.15f);
+    hero.UnitInfo() = Game::UnitInfo();  // the next run's record
+    bonus.ReStart(hero);
+    EXPECT_FLOAT_EQ(hero.UnitInfo().AdditionValue(money), 0.15f);
+
+    Game::BaseUnit& enemy = MakeUnit("Enemy", 1);
+    bonus.ReStart(enemy);  // no record to add to, and no crash
+    auto bad = Make<UnitInfoAdditionPramBonusPreset>("Bad");
+    bad->type = 99;
+    Bonus(bad, 1.0f).ReStart(hero);
+    EXPECT_FLOAT_EQ(hero.UnitInfo().AdditionValue(money), 0.15f);
 }
 
 TEST_F(BattleHookTest, DotBonusSetsTheTargetBurning) {

@@ -27,12 +27,12 @@ namespace {
 namespace fs = std::filesystem;
 using engine::LogLevel;
 using Game::ParamTypes;
-using Game::UnitInfoParams;
+using Game::UnitInfo;
 using PlayerInfo::TalentsInfo;
 using PlayerInfo::User;
 using PlayerInfo::WalletInfo;
 using Tollvane::SavePrefs;
-using AType = UnitInfoParams::AdditionParamsType;
+using AType = UnitInfo::AdditionParamsType;
 using M = WalletInfo::MoneyType;
 using Outcome = TalentPurchase::Outcome;
 using R = Items::Rarity::Type;
@@ -132,7 +132,7 @@ TEST_F(TalentTest, PriceTableThenGrowthPastItsEnd) {
 
 TEST_F(TalentTest, LevelsAddFirstThenFurtherBonusesAndRemoveTouchesOnlyExistingEntries) {
     auto& damage = dynamic_cast<ParamTalent&>(*Param("Damage"));
-    UnitInfoParams unit;
+    UnitInfo unit;
     unit.ParamValues = {{ParamTypes::Armor, 1.0f}};
     damage.Add(unit, 3);
     ASSERT_EQ(unit.ParamValues.size(), 2u);
@@ -146,7 +146,7 @@ TEST_F(TalentTest, LevelsAddFirstThenFurtherBonusesAndRemoveTouchesOnlyExistingE
     damage.Remove(unit, 3);
     EXPECT_FLOAT_EQ(unit.ParamValues[1].Value, 0.1f);
 
-    UnitInfoParams bare;
+    UnitInfo bare;
     bare.ParamValues.clear();
     damage.Remove(bare, 2);  // nothing to take from: no entry appears
     EXPECT_TRUE(bare.ParamValues.empty());
@@ -164,7 +164,7 @@ TEST_F(TalentTest, LevelsAddFirstThenFurtherBonusesAndRemoveTouchesOnlyExistingE
         "Health", {{"$type", "AdditionParamTalent"},
                    {"firstLevel", {{{"Type", 0}, {"Value", 10}}, {{"Type", 5}, {"Value", 4}}}},
                    {"otherLevels", {{{"Type", 0}, {"Value", 5}}}}}));
-    UnitInfoParams hero;  // one zero entry per additional parameter to start with
+    UnitInfo hero;  // one zero entry per additional parameter to start with
     ASSERT_EQ(hero.AdditionParamValues.size(), 7u);
     health.Add(hero, 4);
     EXPECT_FLOAT_EQ(hero.GetAdditionParam(AType::Health)->Value, 25);
@@ -174,10 +174,10 @@ TEST_F(TalentTest, LevelsAddFirstThenFurtherBonusesAndRemoveTouchesOnlyExistingE
     health.Remove(hero, 4);
     EXPECT_FLOAT_EQ(hero.GetAdditionParam(AType::Health)->Value, 0);
 
-    UnitInfoParams untouched;
+    UnitInfo untouched;
     dynamic_cast<GloryTalent&>(*Glory()).Add(untouched, 3);
     EXPECT_TRUE(untouched.ParamValues.empty());
-    EXPECT_EQ(untouched.AdditionParamValues, UnitInfoParams().AdditionParamValues);
+    EXPECT_EQ(untouched.AdditionParamValues, UnitInfo().AdditionParamValues);
 }
 
 TEST_F(TalentTest, TheFirstRandomTalentOfANewProfileIsGlory) {
@@ -417,7 +417,7 @@ TEST_F(TalentTest, BoughtTalentsReachTheHeroAfterARestart) {
     EXPECT_EQ(loaded.SerializedData(), R"({"names":["GloryTalent","Firepower","Toughness"],"counts":[1,3,1]})");
     EXPECT_EQ(loaded.TotalLevel(*shipped), 5);
 
-    UnitInfoParams unitInfo;
+    UnitInfo unitInfo;
     PlayerInfo::ApplyTalents(loaded, *shipped, unitInfo);
     auto& params = engine::GameObject::Create("Hero").AddComponent<Game::ParamsManager>();
     params.Init(nullptr);

@@ -52,9 +52,16 @@ TEST_F(DemoRoomTest, RoomRendersWithUnitsBarsAndPanel) {
     engine::Vector3 s =
         cam->WorldToScreenPoint(hero->GetTransform().Position() + engine::Vector3{0, 1, 0});
     ASSERT_GT(s.z, 0);
-    engine::Color body = frame.ReadPixel(static_cast<int>(s.x), static_cast<int>(s.y));
-    EXPECT_GT(body.g, body.r + 0.2f);
-    EXPECT_GT(body.b, body.r + 0.2f);
+    // Hit sparks and damage numbers may cross the chest, so look at the square round it: a good
+    // share of it is the hero's colour, where an empty spot shows only floor.
+    int teal = 0, all = 0;
+    for (int dy = -10; dy <= 10; dy += 2)
+        for (int dx = -10; dx <= 10; dx += 2) {
+            engine::Color c = frame.ReadPixel(static_cast<int>(s.x) + dx, static_cast<int>(s.y) + dy);
+            ++all;
+            if (c.g > c.r + 0.2f && c.b > c.r + 0.2f) ++teal;
+        }
+    EXPECT_GT(teal * 3, all) << teal << " of " << all;
     if (const char* shot = std::getenv("SF_DEMO_SHOT")) frame.SavePng(shot);
     // The button is drawn where the UI puts it, in its orange.
     engine::Vector2 c;

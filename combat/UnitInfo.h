@@ -1,16 +1,19 @@
 #pragma once
-// The parameter lists of a hero's unit description that talents, item bonuses and perks add to.
-// The hero's UnitInfo derives from this and adds its name, skin, team and equipped slots, so
-// UnitInfo::AdditionParamsType and friends read as they should.
+// The run's description of the hero: who it is, what it wears, and the deltas that talents, item
+// bonuses and perks add. Built afresh from the profile for every run, so nothing added to one
+// run's record leaks into the next.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "combat/ParamsManager.h"
+#include "items/Skins.h"
+#include "profile/Equipped.h"
 
 namespace Game {
 
-class UnitInfoParams {
+class UnitInfo {
 public:
     // Values are additive; 0 means no effect.
     enum class AdditionParamsType : int32_t {
@@ -32,9 +35,17 @@ public:
         bool operator==(const AdditionParamValue&) const = default;
     };
 
-    // One entry per AdditionParamsType, in value order, each 0; no parameter deltas.
-    UnitInfoParams();
+    using Slot = Data::PlayerInfo::Equipped::Slot;
 
+    // One addition entry per AdditionParamsType, in value order, each 0; no parameter deltas.
+    UnitInfo();
+    UnitInfo(std::string name, Data::Skin skin, int team, std::vector<Slot> equipped);
+
+    std::string Name;
+    // The skin's name and its model template (a PlayerSkinController on its root or below).
+    Data::Skin Skin;
+    int Team = 0;
+    std::vector<Slot> Equipped;
     std::vector<AdditionParamValue> AdditionParamValues;
     // Handed to the unit's ParamsManager in order when the hero is initialised.
     std::vector<ParamValue> ParamValues;
@@ -42,6 +53,11 @@ public:
     // The first entry of that type; none when there is none.
     AdditionParamValue* GetAdditionParam(AdditionParamsType type);
     const AdditionParamValue* GetAdditionParam(AdditionParamsType type) const;
+    // The entry's value, 0 without one.
+    float AdditionValue(AdditionParamsType type) const;
 };
+
+using AdditionParamsType = UnitInfo::AdditionParamsType;
+using AdditionParamValue = UnitInfo::AdditionParamValue;
 
 }  // namespace Game
