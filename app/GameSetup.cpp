@@ -7,6 +7,7 @@
 #include "combat/ArmorMeshesInfo.h"
 #include "combat/CombatTypes.h"
 #include "weapons/WeaponTypes.h"
+#include "enemies/EnemyTypes.h"
 #include "items/ItemCreator.h"
 #include "items/PlayerLevelsList.h"
 #include "items/Skins.h"
@@ -40,6 +41,7 @@
 #include "profile/Maps.h"
 #include "run_map/MapContentCheck.h"
 #include "run_map/MapTypes.h"
+#include "run_map/RunTypes.h"
 #include "services/Localizator.h"
 
 namespace app {
@@ -82,6 +84,8 @@ void RegisterContentTypes() {
     Data::RegisterTalentTypes();
     Game::RegisterCombatTypes();
     Game::RegisterWeaponTypes();
+    Game::RegisterEnemyTypes();
+    Game::Map::RegisterRunTypes();
     engine::FrameRenderer::RegisterTypes();
     Tollvane::RegisterPresentationTypes();
     Game::RegisterRunMapTypes();
@@ -143,6 +147,7 @@ std::vector<std::string> CheckContent() {
         for (auto& fault : skins->CheckModels()) faults.push_back(std::move(fault));
     CheckAsset<Data::Maps>(faults);
     CheckAsset<Data::Talents>(faults);
+    for (auto& fault : Game::CheckEnemyContent()) faults.push_back(std::move(fault));
     for (auto& fault : Tollvane::Localizator::CheckTable()) faults.push_back(std::move(fault));
     for (auto& fault : Tollvane::CheckPresentationContent()) faults.push_back(std::move(fault));
     for (auto& fault : Game::CheckMapContent()) faults.push_back(std::move(fault));

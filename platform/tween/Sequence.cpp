@@ -26,6 +26,8 @@ bool Sequence::Place(float at, const std::shared_ptr<Tween>& tween) {
     }
     tween->parent_ = this;
     items_.push_back({at < 0 ? 0 : at, tween});
+    // Room for every point Apply may cross, so a running sequence allocates nothing per frame.
+    points_.reserve(3 * items_.size());
     lastAt_ = items_.back().at;
     Recompute();
     return true;

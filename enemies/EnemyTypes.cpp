@@ -1,0 +1,157 @@
+#include "enemies/EnemyTypes.h"
+
+#include <cmath>
+#include <exception>
+
+#include "combat/CombatTypes.h"
+#include "enemies/BaseEnemy.h"
+#include "enemies/Enemies.h"
+#include "enemies/EnemiesController.h"
+#include "enemies/EnemyHider.h"
+#include "enemies/EnemySeporator.h"
+#include "enemies/MeleeWeapon.h"
+#include "enemies/MoveController.h"
+#include "items/Talents.h"
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+#include "platform/templates/Assets.h"
+#include "platform/templates/Registry.h"
+#include "platform/templates/Templates.h"
+
+namespace Game {
+
+void RegisterEnemyTypes() {
+    using engine::Registry;
+    RegisterCombatTypes();
+    Data::RegisterTalentTypes();  // ParamValue, for the difficulty rows
+    Registry::Enum<HideType>("HideType", {"Down", "Shader"});
+    Registry::Type<MoveController>("MoveController");
+    Registry::Type<Enemies::MeleeWeapon>("MeleeWeapon");
+    Registry::Type<EnemyHider>("EnemyHider")
+        .Field("hideType", &EnemyHider::hideType)
+        .Field("hideMaterial", &EnemyHider::hideMaterial)
+        .Field("hideDelay", &EnemyHider::hideDelay)
+        .Field("hideTime", &EnemyHider::hideTime)
+        .Field("exceptionRenderers", &EnemyHider::exceptionRenderers)
+        .Field("downHeight", &EnemyHider::downHeight);
+    Registry::Type<BaseEnemy>("BaseEnemy")
+        .Base<BaseUnit>()
+        .Field("Experience", &BaseEnemy::Experience)
+        .Field("isBoss", &BaseEnemy::isBoss)
+        .Field("healSphereChance", &BaseEnemy::healSphereChance)
+        .Field("difficulty", &BaseEnemy::difficulty)
+        .Field("dropMoney", &BaseEnemy::dropMoney);
+    Registry::Type<EnemySeporator>("EnemySeporator")
+        .Field("count", &EnemySeporator::count)
+        .Field("enemyPrefab", &EnemySeporator::enemyPrefab)
+        .Field("kickForce", &EnemySeporator::kickForce);
+    Registry::Type<EnemiesController>("EnemiesController");
+    Registry::Type<PreloadEnemy>("PreloadEnemy")
+        .Field("Enemy", &PreloadEnemy::Enemy)
+        .Field("Count", &PreloadEnemy::Count);
+    Registry::Type<Data::EnemyInfo>("EnemyInfo")
+        .Field("Name", &Data::EnemyInfo::Name)
+        .Field("Object", &Data::EnemyInfo::Object)
+        .Field("Damage", &Data::EnemyInfo::Damage)
+        .Field("Speed", &Data::EnemyInfo::Speed)
+        .Field("Health", &Data::EnemyInfo::Health);
+    Registry::Type<Data::Enemies>("Enemies").Field("enemies", &Data::Enemies::enemies);
+}
+
+namespace {
+
+// More would be a typing slip, not a design: each sphere is a pick-up on the floor.
+constexpr float kMaxHealSpheres = 16;
+constexpr int kMaxPieces = 16;
+
+bool NonNegative(float v) {
+    return std::isfinite(v) && v >= 0;
+}
+
+std::string Where(const std::string& name, const engine::Component& c) {
+    std::string path = c.GetGameObject().Name();
+    for (const engine::Transform* t = c.GetTransform().Parent(); t && t->Parent(); t = t->Parent())
+        path = t->GetGameObject().Name() + "/" + path;
+    return engine::Templates::ContentPath(name) +
+           ".json: " + (c.GetTransform().Parent() ? path : std::string(".")) + ": " + c.TypeName();
+}
+
+void CheckTemplate(const std::string& name, const engine::GameObject& root,
+                   std::vector<std::string>& faults) {
+    auto field = [&](const engine::Component& c, const char* f, const std::string& what) {
+        faults.push_back(Where(name, c) + ": field \"" + f + "\": " + what);
+    };
+    for (const BaseEnemy* e : root.GetComponentsInChildren<BaseEnemy>(true)) {
+        if (!NonNegative(e->Experience)) field(*e, "Experience", "must be a number of 0 or more");
+        if (!NonNegative(e->dropMoney)) field(*e, "dropMoney", "must be a number of 0 or more");
+        if (!NonNegative(e->healSphereChance) || e->healSphereChance > kMaxHealSpheres)
+            field(*e, "healSphereChance", "must lie between 0 and 16");
+        for (const auto& p : e->difficulty)
+            if (!std::isfinite(p.Value)) field(*e, "difficulty", "holds a value that is no number");
+    }
+    for (const EnemyHider* h : root.GetComponentsInChildren<EnemyHider>(true)) {
+        if (!NonNegative(h->hideDelay)) field(*h, "hideDelay", "must be a number of 0 or more");
+        if (!NonNegative(h->hideTime)) field(*h, "hideTime", "must be a number of 0 or more");
+        if (!std::isfinite(h->downHeight)) field(*h, "downHeight", "must be a number");
+    }
+    for (const EnemySeporator* s : root.GetComponentsInChildren<EnemySeporator>(true)) {
+        if (s->count < 0 || s->count > kMaxPieces) field(*s, "count", "must lie between 0 and 16");
+        if (!std::isfinite(s->kickForce)) field(*s, "kickForce", "must be a number");
+        if (!s->GetGameObject().GetComponent<BaseEnemy>())
+            faults.push_back(Where(name, *s) + ": sits on no BaseEnemy, so it never splits");
+        // Follow the pieces' pieces: reaching a template already on the way is a split that
+        // never ends, and ClearTeams could never empty the teams.
+        std::vector<std::string> names{name};
+        const EnemySeporator* at = s;
+        while (at && at->enemyPrefab && at->count > 0) {
+            const engine::TemplateRef& next = at->enemyPrefab;
+            bool loops = false;
+            for (const auto& n : names) loops = loops || n == next.Name();
+            if (loops) {
+                std::string way;
+                for (const auto& n : names) way += n + " -> ";
+                field(*s, "enemyPrefab",
+                      "the pieces split back into themselves (" + way + next.Name() + ")");
+                break;
+            }
+            names.push_back(next.Name());
+            if (!next.HasPrototype()) break;
+            at = next.Prototype().GetComponent<EnemySeporator>();
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> CheckEnemyContent() {
+    RegisterEnemyTypes();
+    std::vector<std::string> faults;
+    for (const std::string& file : engine::Resources::List("templates", ".json")) {
+        std::string name = file.substr(std::string("templates/").size());
+        name = name.substr(0, name.size() - 5);
+        engine::TemplateRef t;
+        try {
+            t = engine::Templates::Get(name);
+        } catch (const std::exception&) {
+            continue;  // the template check lists it
+        }
+        if (t.HasPrototype()) CheckTemplate(name, t.Prototype(), faults);
+    }
+    {
+        engine::LogCapture capture;
+        // Loaded afresh, not through the singleton: the check reads the files as they are now.
+        if (!engine::Assets::Load<Data::Enemies>(Data::Enemies::AssetPath())) {
+            bool any = false;
+            for (const auto& line : capture.Lines())
+                if (line.level == engine::LogLevel::Error &&
+                    line.text.find(Data::Enemies::AssetPath()) != std::string::npos) {
+                    faults.push_back(line.text);
+                    any = true;
+                }
+            if (!any) faults.push_back(Data::Enemies::AssetPath() + ".json: cannot be loaded");
+        }
+    }
+    return faults;
+}
+
+}  // namespace Game
