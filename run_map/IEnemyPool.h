@@ -1,7 +1,6 @@
 #pragma once
 // What the spawner asks of the enemy pool: an enemy of a template, then its start in the room.
-// The default builds a fresh copy and switches it on; the enemy pool installs itself with
-// SetCurrent.
+// The default is the game's EnemiesController and BaseEnemy; tests count through SetCurrent.
 
 #include <vector>
 
@@ -19,7 +18,7 @@ public:
     // The enemy joins the battle with the range's difficulty and money.
     virtual void Init(engine::GameObject& unit,
                       const std::vector<ParamsManager::ParamValue>& difficulty, float dropMoney);
-    // Bosses are tagged "Boss" at their template's root.
+    // A template whose BaseEnemy is marked isBoss.
     virtual bool IsBoss(const engine::TemplateRef& enemy) const;
 
     static IEnemyPool& Current() {

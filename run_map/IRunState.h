@@ -1,7 +1,6 @@
 #pragma once
 // What the map asks of the run state and the hero (the team lists, the end of a battle, the
-// hero's teleport). The default has no hero and no team; the run state installs itself with
-// SetCurrent.
+// hero's teleport). The default asks GameInfo and its PlayerUnit; tests count through SetCurrent.
 
 #include "platform/scene/Transform.h"
 
@@ -10,14 +9,14 @@ namespace Game {
 class IRunState {
 public:
     virtual ~IRunState() = default;
-    virtual bool PlayerTargetsEmpty() const { return true; }
+    virtual bool PlayerTargetsEmpty() const;
     // Every unit of the enemy teams is unable to act for that long.
-    virtual void MakePlayerTargetsUnActive(float /*seconds*/) {}
+    virtual void MakePlayerTargetsUnActive(float seconds);
     // The battle ends; the game-over window opens (always as a success from the map).
-    virtual void GameOver(bool /*success*/) {}
-    virtual engine::Transform* Hero() { return nullptr; }
+    virtual void GameOver(bool success);
+    virtual engine::Transform* Hero();
     // The hero's teleport effect, if it has one.
-    virtual void ShowHeroTeleport() {}
+    virtual void ShowHeroTeleport();
 
     static IRunState& Current() {
         static IRunState none;

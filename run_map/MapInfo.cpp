@@ -32,6 +32,26 @@ void MakeUnActive(engine::Transform* unit, float seconds) {
 }
 }  // namespace
 
+void MapInfo::Awake() {
+    SingletonBehaviour<MapInfo>::Awake();
+    if (IsInstanced() && Instance() == this) IMapState::SetCurrent(this);
+}
+
+void MapInfo::OnDestroy() {
+    if (&IMapState::Current() == static_cast<IMapState*>(this)) IMapState::SetCurrent(nullptr);
+    SingletonBehaviour<MapInfo>::OnDestroy();
+}
+
+std::optional<float> MapInfo::ExpMultiply() const {
+    if (!roomInfo) return std::nullopt;
+    return roomInfo->ExpMultiply;
+}
+
+bool MapInfo::SpawnEnd() const {
+    const SpawnController* spawner = spawnController.Get();
+    return !spawner || spawner->SpawnEnd();
+}
+
 int MapInfo::LastRoomId() const {
     int last = 0;
     for (const RoomInfo& range : rooms) last = std::max(last, range.ToRoomId);

@@ -4,6 +4,7 @@
 // and moves on 1.3 s (real time) after the room is cleared.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "platform/scene/Object.h"
 #include "platform/scene/Routine.h"
 #include "run_map/EnemiesPreset.h"
+#include "run_map/IMapState.h"
 #include "run_map/NextRoomPortal.h"
 #include "run_map/Room.h"
 #include "run_map/RoomBackGround.h"
@@ -21,7 +23,7 @@
 
 namespace Game {
 
-class MapInfo final : public Default::SingletonBehaviour<MapInfo> {
+class MapInfo final : public Default::SingletonBehaviour<MapInfo>, public IMapState {
 public:
     SF_TYPE_NAME()
     bool Destroyable() const override { return true; }
@@ -50,7 +52,7 @@ public:
     std::shared_ptr<EnemiesPreset> GetEnemies(const RoomPull& pull);
     // The hangar's Play: the battle of the current room begins. Nothing on a finished map.
     void SpawnEnemies();
-    void AllEnemiesDead();
+    void AllEnemiesDead() override;
     void GameOver(bool nextRoom);
     void ResetPlayerPosition();
     void SpawnReward();
@@ -60,7 +62,11 @@ public:
     // The spawner's last group is out.
     void OnSpawnEnded();
     // Leaving the battle: no further wave lands.
-    void StopSpawning();
+    void StopSpawning() override;
+    // The spawner has nothing more to send (true when there is none).
+    bool SpawnEnd() const override;
+    // The pick-ups belong to the loot; nothing lies about yet.
+    void ClearCollectables() override {}
 
     engine::Vector3 Center() const;
     float Length() const;
@@ -68,7 +74,8 @@ public:
     engine::Vector3 StartPoint() const;
     int RoomNum() const { return roomId; }
     const std::string& MapName() const { return mapName; }
-    float ExpMultiply() const { return roomInfo ? roomInfo->ExpMultiply : 1.0f; }
+    // None before a room is entered.
+    std::optional<float> ExpMultiply() const override;
 
     Room* CurrentRoom() const { return room.Get(); }
     const RoomInfo* CurrentRange() const { return roomInfo; }
@@ -90,6 +97,11 @@ public:
     int LastRoomId() const;
 
     std::vector<engine::Vector3> SpawnPoints;
+
+protected:
+    // The run state reaches the map through IMapState while this map lives.
+    void Awake() override;
+    void OnDestroy() override;
 
 private:
     engine::Routine RoomChange(engine::Handle<Room> oldRoom);

@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "combat/CombatTypes.h"
+#include "enemies/EnemyTypes.h"
 #include "platform/core/Json.h"
+#include "run_map/RunTypes.h"
+#include "weapons/WeaponTypes.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/render/FrameRenderer.h"
 #include "platform/scene/GameObject.h"
@@ -77,6 +81,10 @@ protected:
         EngineTest::SetUp();
         // What the game registers for the templates the map names (looks, colliders).
         engine::FrameRenderer::RegisterTypes();
+        RegisterCombatTypes();
+        RegisterWeaponTypes();
+        RegisterEnemyTypes();
+        Map::RegisterRunTypes();
         RegisterRunMapTypes();
         engine::Navigation::ClearCache();
         IRunState::SetCurrent(&run);
