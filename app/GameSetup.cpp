@@ -40,6 +40,8 @@
 #include "presentation/PresentationContentCheck.h"
 #include "presentation/PresentationTypes.h"
 #include "profile/Maps.h"
+#include "run_map/MapContentCheck.h"
+#include "run_map/MapTypes.h"
 #include "run_map/RunTypes.h"
 #include "services/Localizator.h"
 
@@ -87,6 +89,7 @@ void RegisterContentTypes() {
     Game::Map::RegisterRunTypes();
     engine::FrameRenderer::RegisterTypes();
     Tollvane::RegisterPresentationTypes();
+    Game::RegisterRunMapTypes();
 }
 
 void AddSystems(engine::Engine& eng) {
@@ -153,6 +156,7 @@ std::vector<std::string> CheckContent() {
     for (auto& fault : Tollvane::CheckPresentationContent()) faults.push_back(std::move(fault));
     for (auto& fault : Game::CheckBulletContent()) faults.push_back(std::move(fault));
     for (auto& fault : Game::CheckWeaponContent()) faults.push_back(std::move(fault));
+    for (auto& fault : Game::CheckMapContent()) faults.push_back(std::move(fault));
     // An enumeration without declared values would take any number from content.
     for (const auto& field : engine::Registry::UndeclaredEnums())
         faults.push_back("content type field " + field +

@@ -1,0 +1,362 @@
+#include "run_map/MapInfo.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "battle_ui/ITextController.h"
+#include "combat/Destroyable.h"
+#include "combat/IRoomEvents.h"
+#include "core/WeightRoll.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/navigation/Navigation.h"
+#include "profile/Maps.h"
+#include "run_map/IRewardChestSpawner.h"
+#include "run_map/IRoomsTutorial.h"
+#include "run_map/IRunState.h"
+#include "run_map/IShadowHider.h"
+#include "run_map/RoomConstructorSupport.h"
+#include "services/SafeFormat.h"
+
+namespace Game {
+
+namespace {
+template <class T, class U>
+bool Holds(const std::vector<T>& list, const U& value) {
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+void MakeUnActive(engine::Transform* unit, float seconds) {
+    if (!unit) return;
+    if (auto* d = unit->GetGameObject().GetComponent<Game::Destroyable>()) d->MakeUnActive(seconds);
+}
+}  // namespace
+
+void MapInfo::Awake() {
+    SingletonBehaviour<MapInfo>::Awake();
+    if (IsInstanced() && Instance() == this) IMapState::SetCurrent(this);
+}
+
+void MapInfo::OnDestroy() {
+    if (&IMapState::Current() == static_cast<IMapState*>(this)) IMapState::SetCurrent(nullptr);
+    SingletonBehaviour<MapInfo>::OnDestroy();
+}
+
+std::optional<float> MapInfo::ExpMultiply() const {
+    if (!roomInfo) return std::nullopt;
+    return roomInfo->ExpMultiply;
+}
+
+bool MapInfo::SpawnEnd() const {
+    const SpawnController* spawner = spawnController.Get();
+    return !spawner || spawner->SpawnEnd();
+}
+
+int MapInfo::LastRoomId() const {
+    int last = 0;
+    for (const RoomInfo& range : rooms) last = std::max(last, range.ToRoomId);
+    return last;
+}
+
+void MapInfo::Init(int progress) {
+    for (Room* r : engine::FindObjectsOfType<Room>(true)) r->GetGameObject().SetActive(false);
+    if (engine::GameObject* chests = rewardChestSpawner.Get()) chests->SetActive(false);
+    // A finished map (progress at its last room) replays the last room rather than finding
+    // no range and winning an empty battle.
+    roomId = std::clamp(progress, 0, std::max(0, LastRoomId() - 1));
+    finished = false;
+    if (!spawnController) {
+        spawnController = GetGameObject().GetComponent<SpawnController>();
+        if (!spawnController) spawnController = &GetGameObject().AddComponent<SpawnController>();
+    }
+    NextRoom();
+}
+
+const RoomInfo* MapInfo::GetRoomInfo(int id) const {
+    for (const RoomInfo& range : rooms)
+        if (range.FromRoomId <= id && id <= range.ToRoomId) return &range;
+    return nullptr;
+}
+
+void MapInfo::NextRoom() {
+    if (roomLoading) return;
+    const RoomInfo* range = nullptr;
+    const RoomInfo* tutorialRange = IRoomsTutorial::Current().IsRoomsTutorialStep()
+                                        ? IRoomsTutorial::Current().RoomsTutorialRange()
+                                        : nullptr;
+    if (tutorialRange) {
+        range = tutorialRange;
+    } else {
+        ++roomId;
+        range = GetRoomInfo(roomId);
+    }
+    if (!range) {
+        // Past the last room: the map is done. The last range stays, so nothing reads through
+        // none, and the success that led here was the map's last game-over.
+        finished = true;
+        engine::Log::Info("Map " + mapName + " finished");
+        return;
+    }
+    if (range != roomInfo) {
+        rolledEnemies.clear();
+        rolledRooms.clear();
+    }
+    roomInfo = range;
+    engine::Handle<Room> oldRoom = room;
+    Room* next = GetRoom(*range);
+    if (!next) {
+        engine::Log::Error("Room #" + std::to_string(roomId) + ": range " + range->Name +
+                           " has no room to draw");
+        return;
+    }
+    room = next;
+    if (setRoomBlocks)
+        if (const auto* support = RoomConstructorSupport::Instance())
+            next->SetBlocks(support->GetAllRoomBlocks(mapName));
+    rolledRooms.push_back(room);
+    next->GetGameObject().SetActive(true);
+    roomChange.Stop();
+    roomChange = StartRoutine(RoomChange(oldRoom));
+}
+
+Room* MapInfo::GetRoom(const RoomInfo& range) {
+    for (int attempt = 1; attempt <= 11; ++attempt) {
+        const int pullIndex = Default::WeightRoll::RollIndex(range.RoomsPull);
+        if (pullIndex >= 0) {
+            const RoomPull& pull = range.RoomsPull[static_cast<size_t>(pullIndex)];
+            if (!pull.RoomsPull.empty()) {
+                const auto& drawn = pull.RoomsPull[static_cast<size_t>(
+                    engine::Random::Range(0, static_cast<int>(pull.RoomsPull.size())))];
+                if (drawn && !Holds(rolledRooms, drawn)) {
+                    roomPull = &pull;
+                    return drawn.Get();
+                }
+            }
+        }
+        if (attempt == 5) {
+            rolledRooms.clear();
+            rolledEnemies.clear();
+        }
+    }
+    return nullptr;
+}
+
+std::shared_ptr<EnemiesPreset> MapInfo::GetEnemies(const RoomPull& pull) {
+    if (pull.EnemiesPull.empty()) return nullptr;
+    if (pull.EnemiesPull.size() == rolledEnemies.size()) rolledEnemies.clear();
+    std::vector<std::shared_ptr<EnemiesPreset>> candidates;
+    auto build = [&] {
+        candidates.clear();
+        for (const auto& preset : pull.EnemiesPull)
+            if (preset && !Holds(rolledEnemies, preset) && !Holds(usedBosses, preset))
+                candidates.push_back(preset);
+    };
+    build();
+    if (candidates.empty() && !rolledEnemies.empty()) {
+        rolledEnemies.clear();
+        build();
+    }
+    if (candidates.empty()) return nullptr;
+    return candidates[static_cast<size_t>(
+        engine::Random::Range(0, static_cast<int>(candidates.size())))];
+}
+
+void MapInfo::SpawnEnemies() {
+    Room* current = room.Get();
+    if (finished || !roomInfo || !roomPull || !current) {
+        engine::Log::Warning("no battle to start: " +
+                             std::string(finished ? "the map is finished" : "no room entered"));
+        return;
+    }
+    enemies = GetEnemies(*roomPull);
+    rolledEnemies.push_back(enemies);
+    const std::string number = std::to_string(roomId);
+    if (enemies)
+        engine::Log::Info(Tollvane::SafeFormat::Format(
+            "Room #{0}: {1}, {2}", {number, current->GetGameObject().Name(), enemies->AssetName()}));
+    else
+        engine::Log::Info(Tollvane::SafeFormat::Format("Room #{0}: {1}, no enemies",
+                                                       {number, current->GetGameObject().Name()}));
+    SpawnController* spawner = spawnController.Get();
+    if (!spawner) {
+        spawnController = &GetGameObject().AddComponent<SpawnController>();
+        spawner = spawnController.Get();
+    }
+    spawner->SetRoomNum(roomId);
+    spawner->Spawn(enemies, current, roomInfo);
+    if (spawner->SpawnEnd() && IRunState::Current().PlayerTargetsEmpty()) {
+        RoomCleared();
+        GameOver(true);
+    }
+}
+
+void MapInfo::RoomCleared() {
+    // Marked when cleared, not when spawned: a lost boss battle is fought again on the retry.
+    if (enemies && enemies->ContainBoss() && !Holds(usedBosses, enemies))
+        usedBosses.push_back(enemies);
+}
+
+void MapInfo::AllEnemiesDead() {
+    const SpawnController* spawner = spawnController.Get();
+    if (!spawner || !spawner->SpawnEnd()) return;
+    OnEnemiesKilled.Invoke();
+    RoomCleared();
+    GameOver(true);
+}
+
+void MapInfo::OnSpawnEnded() {
+    if (!IRunState::Current().PlayerTargetsEmpty() || gameOverDelay) return;
+    AllEnemiesDead();
+}
+
+void MapInfo::StopSpawning() {
+    if (SpawnController* spawner = spawnController.Get()) spawner->StopSpawning();
+}
+
+void MapInfo::GameOver(bool nextRoom) {
+    gameOverDelay.Stop();
+    gameOverDelay = StartRoutine(GameOverAfterDelay(nextRoom));
+}
+
+engine::Routine MapInfo::GameOverAfterDelay(bool nextRoom) {
+    co_await engine::Wait::RealSeconds(kGameOverDelay);
+    // Cleared now, so a NextRoom started by the game-over below sees no pending end.
+    gameOverDelay = {};
+    IRunState::Current().GameOver(true);
+    if (nextRoom) NextRoom();
+}
+
+int MapInfo::ProgressToRecord(bool success) const {
+    if (finished) return LastRoomId();
+    return std::max(0, success ? roomId : roomId - 1);
+}
+
+engine::Routine MapInfo::RoomChange(engine::Handle<Room> oldRoom) {
+    roomLoading = true;
+    IRunState& run = IRunState::Current();
+    if (oldRoom) {
+        run.MakePlayerTargetsUnActive(teleportationHideTime);
+        run.ShowHeroTeleport();
+        IShadowHider::Current().HideThenShow(teleportationHideTime);
+        co_await engine::Wait::Seconds(teleportationHideTime);
+        if (Room* old = oldRoom.Get()) old->GetGameObject().SetActive(false);
+    }
+    if (Room* current = room.Get()) {
+        current->GetGameObject().SetActive(true);
+        PlaceBackGround(*current);
+        current->ActivateNavMesh();
+        PlaceHero();
+        MakeUnActive(run.Hero(), teleportationShowTime);
+        run.ShowHeroTeleport();
+        IShadowHider::Current().ShowThenHide(teleportationShowTime);
+    }
+    roomLoading = false;
+    OnRoomChange.Invoke(room.Get(), enemies.get());
+    // The pieces that vanish with a room (zones, shields) still listen here.
+    IRoomEvents::OnRoomChange().Invoke();
+}
+
+void MapInfo::PlaceHero() {
+    engine::Transform* hero = IRunState::Current().Hero();
+    const Room* current = room.Get();
+    if (!hero || !current || !current->StartPoint) return;
+    const engine::Transform& start = *current->StartPoint;
+    engine::Vector3 point = start.Position();
+    engine::NavMeshHit hit;
+    if (engine::Navigation::SamplePosition(point, hit, 4, 1)) point = hit.position;
+    hero->SetPosition(point);
+    hero->SetRotation(engine::Quaternion::Euler(start.EulerAngles()));
+}
+
+void MapInfo::ResetPlayerPosition() {
+    PlaceHero();
+    MakeUnActive(IRunState::Current().Hero(), teleportationShowTime);
+    IRunState::Current().ShowHeroTeleport();
+}
+
+void MapInfo::PlaceBackGround(Room& target) {
+    RoomBackGround* match = nullptr;
+    for (RoomBackGround& bg : backGrounds) {
+        if (engine::GameObject* go = bg.Object.Get()) go->SetActive(false);
+        if (bg.LengthSize == target.LengthSize && bg.WightSize == target.WidthSize && bg.Object)
+            match = &bg;
+    }
+    portal = nullptr;
+    if (!match) return;
+    engine::GameObject& go = *match->Object;
+    go.SetActive(true);
+    go.GetTransform().SetPosition(target.CenterPosition());
+    if (NextRoomPortal* p = go.GetComponentInChildren<NextRoomPortal>(true)) {
+        portal = p;
+        p->Hide();
+    }
+}
+
+void MapInfo::SpawnReward() {
+    if (!roomInfo || roomInfo->Reward.empty()) {
+        ShowPortal();
+        return;
+    }
+    const int index = Default::WeightRoll::RollIndex(roomInfo->Reward);
+    IRewardChestSpawner::Current().Show(roomInfo->Reward[static_cast<size_t>(index)], Center(),
+                                        [self = engine::Handle<MapInfo>(this)] {
+                                            if (MapInfo* map = self.Get()) map->ShowPortal();
+                                        });
+}
+
+void MapInfo::ShowPortal() {
+    if (engine::GameObject* chests = rewardChestSpawner.Get()) chests->SetActive(false);
+    NextRoomPortal* open = portal.Get();
+    if (!open) {
+        engine::Log::Warning("Room #" + std::to_string(roomId) + " has no portal to open");
+        return;
+    }
+    int roomCount = LastRoomId();
+    if (const auto* maps = Data::Maps::Instance())
+        if (const auto* info = maps->Get(mapName)) roomCount = info->RoomCount;
+    std::string text;
+    bool isBoss = false;
+    if (roomId < roomCount) {
+        if (IRoomsTutorial::Current().IsRoomsTutorialStep()) {
+            text = UI::ITextController::Localize("tutorialNaxtStage");
+        } else {
+            // Upper-cased byte by byte: only ASCII letters change, so other scripts stay whole.
+            std::string stage = UI::ITextController::Localize("stage");
+            std::transform(stage.begin(), stage.end(), stage.begin(), [](unsigned char c) {
+                return c < 128 ? static_cast<char>(std::toupper(c)) : static_cast<char>(c);
+            });
+            const std::string next = std::to_string(roomId + 1);
+            // The table's text carries its own place for the number ("Stage {0}").
+            text = stage.find("{0}") != std::string::npos
+                       ? Tollvane::SafeFormat::Format(stage, {next})
+                       : Tollvane::SafeFormat::Format("{0} {1}", {stage, next});
+        }
+        if (const RoomInfo* next = GetRoomInfo(roomId + 1))
+            for (const RoomPull& pull : next->RoomsPull)
+                for (const auto& preset : pull.EnemiesPull)
+                    if (preset && preset->ContainBoss()) isBoss = true;
+    } else {
+        text = UI::ITextController::Localize("exit");
+    }
+    open->Show(engine::Delegate<void()>::Bind(this, &MapInfo::NextRoom), text, isBoss);
+    OnPortalShow.Invoke();
+}
+
+engine::Vector3 MapInfo::Center() const {
+    const Room* r = room.Get();
+    return r ? r->CenterPosition() : engine::Vector3::Zero();
+}
+float MapInfo::Length() const {
+    const Room* r = room.Get();
+    return r ? r->Length() : 0.0f;
+}
+float MapInfo::Width() const {
+    const Room* r = room.Get();
+    return r ? r->Width() : 0.0f;
+}
+engine::Vector3 MapInfo::StartPoint() const {
+    const Room* r = room.Get();
+    return r ? r->StartPosition() : engine::Vector3::Zero();
+}
+
+}  // namespace Game

@@ -1,0 +1,35 @@
+#include "run_map/NextRoomPortal.h"
+
+#include "run_map/IRunState.h"
+
+namespace Game {
+
+void NextRoomPortal::Show(engine::Delegate<void()> enter, const std::string& text, bool isBoss) {
+    onEnter = std::move(enter);
+    GetGameObject().SetActive(true);
+    if (engine::Collider* w = wall.Get()) w->SetEnabled(false);
+    if (engine::GameObject* normal = normalPortal.Get()) normal->SetActive(!isBoss);
+    if (engine::GameObject* boss = bossPortal.Get()) boss->SetActive(isBoss);
+    if (engine::ui::Text* label = textMesh.Get()) {
+        label->SetText(text);
+        label->GetGameObject().SetActive(!text.empty());
+    }
+}
+
+void NextRoomPortal::Hide() {
+    GetGameObject().SetActive(false);
+    if (engine::Collider* w = wall.Get()) w->SetEnabled(true);
+}
+
+void NextRoomPortal::OnTriggerEnter(engine::Collider& other) {
+    if (other.GetGameObject().Layer() != kHeroLayer) return;
+    engine::Transform* hero = IRunState::Current().Hero();
+    engine::Transform& t = other.GetTransform();
+    if (!hero || (&t != hero && !t.IsChildOf(*hero))) return;
+    // Once per opening: the hero may touch the trigger on several steps.
+    engine::Delegate<void()> enter = std::move(onEnter);
+    onEnter = nullptr;
+    if (enter) enter();
+}
+
+}  // namespace Game

@@ -1,0 +1,50 @@
+#include <cmath>
+
+#include "combat/PlayerUnit.h"
+#include "platform/navigation/Navigation.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "run_map/MapInfo.h"
+#include "run_map/MapStart.h"
+#include "run_map/MapTypes.h"
+#include "run_map/tests/RunFixture.h"
+
+namespace RunTests {
+
+class MapStartTest : public RunTest {
+protected:
+    void SetUp() override {
+        RunTest::SetUp();
+        Game::RegisterRunMapTypes();
+        engine::Navigation::ClearCache();
+        engine::PhysicsSystem::Install(*engine);
+    }
+    void TearDown() override {
+        Game::MapStart::End();
+        RunTest::TearDown();
+    }
+};
+
+TEST_F(MapStartTest, TheStartPutsAHeroFromTheProfileIntoTheRoomAfterTheProgressAndPlayFights) {
+    Game::MapStart* start = Game::MapStart::Begin("map_outskirts", [] { return engine::Vector3{}; });
+    ASSERT_NE(start, nullptr);
+    Game::PlayerUnit* hero = start->Hero();
+    ASSERT_NE(hero, nullptr);
+    EXPECT_EQ(info->PlayerUnit(), hero) << "the run state is the hero's";
+    Game::MapInfo* map = start->Map();
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->RoomNum(), 1) << "no profile: progress 0";
+    Seconds(0.5);
+    const engine::Vector3 at = hero->GetTransform().Position(), s = map->StartPoint();
+    EXPECT_LT(std::hypot(at.x - s.x, at.z - s.z), 1.0f);
+    EXPECT_TRUE(info->PlayerTargets.empty());
+    start->Play();
+    EXPECT_TRUE(info->IsActive());
+    EXPECT_FALSE(info->PlayerTargets.empty());
+}
+
+TEST_F(MapStartTest, AMapWithoutAChapterStartsNothing) {
+    EXPECT_EQ(Game::MapStart::Begin("map_nowhere", nullptr), nullptr);
+    EXPECT_TRUE(log->Contains(engine::LogLevel::Error, "map map_nowhere has no chapter to build"));
+}
+
+}  // namespace RunTests
