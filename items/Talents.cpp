@@ -69,12 +69,7 @@ std::vector<std::string> Talents::Faults() const {
 }
 
 void Talents::OnLoaded() {
-    auto faults = Faults();
-    if (faults.empty()) return;
-    std::string text = AssetName() + ":";
-    for (const auto& f : faults) text += " " + f + ";";
-    text.pop_back();
-    throw engine::ContentError(text);
+    engine::ThrowContentFaults(AssetName(), Faults());
 }
 
 void RegisterTalentTypes() {

@@ -86,12 +86,7 @@ std::vector<std::string> Maps::Faults() const {
 }
 
 void Maps::OnLoaded() {
-    auto faults = Faults();
-    if (faults.empty()) return;
-    std::string text = AssetName() + ":";
-    for (const auto& f : faults) text += " " + f + ";";
-    text.pop_back();
-    throw engine::ContentError(text);
+    engine::ThrowContentFaults(AssetName(), Faults());
 }
 
 void RegisterMapTypes() {

@@ -9,6 +9,14 @@
 #include <sstream>
 
 namespace engine {
+
+void ThrowContentFaults(const std::string& name, const std::vector<std::string>& faults) {
+    if (faults.empty()) return;
+    std::string text = name + ":";
+    for (const auto& f : faults) text += " " + f + ";";
+    text.pop_back();
+    throw ContentError(text);
+}
 namespace fs = std::filesystem;
 
 namespace {

@@ -18,6 +18,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Throws one ContentError listing every fault of the named file ("name: a; b"); nothing when
+// there is none.
+void ThrowContentFaults(const std::string& name, const std::vector<std::string>& faults);
+
 class Resources {
 public:
     // The folder content is read from. Defaults to STICKFIRE_CONTENT_DIR from the environment,

@@ -10,7 +10,6 @@
 
 namespace engine {
 
-namespace {
 bool WriteAll(int fd, const char* data, size_t size) {
     while (size > 0) {
         ssize_t n = ::write(fd, data, size);
@@ -23,7 +22,6 @@ bool WriteAll(int fd, const char* data, size_t size) {
     }
     return true;
 }
-}  // namespace
 
 int WriteFileFlushed(const std::filesystem::path& path, const std::string& text, bool exclusive) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (exclusive ? O_EXCL : O_TRUNC),
