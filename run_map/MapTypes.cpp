@@ -6,6 +6,7 @@
 #include "platform/templates/Registry.h"
 #include "profile/Maps.h"
 #include "run_map/EnemiesWavesPreset.h"
+#include "run_map/LootTypes.h"
 #include "run_map/MapColorSwitcher.h"
 #include "run_map/MapInfo.h"
 #include "run_map/MapLayout.h"
@@ -127,6 +128,7 @@ void RegisterRunMapTypes() {
         .Field("teleportationShowTime", &MapInfo::teleportationShowTime)
         .Field("rewardChestSpawner", &MapInfo::rewardChestSpawner)
         .Field("setRoomBlocks", &MapInfo::setRoomBlocks);
+    RegisterLootTypes();
 }
 
 }  // namespace Game

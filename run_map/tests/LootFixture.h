@@ -1,0 +1,69 @@
+#pragma once
+// The run fixture with pick-ups: a controller holding sphere, item and buff templates made in
+// code, physics installed and a hero whose body the pick-up triggers hear.
+
+#include <memory>
+#include <string>
+
+#include "platform/core/Json.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/templates/Templates.h"
+#include "run_map/CollectableController.h"
+#include "run_map/LootTypes.h"
+#include "run_map/MapTypes.h"
+#include "run_map/tests/RunFixture.h"
+
+namespace LootTests {
+
+using namespace Game;
+
+class LootTest : public RunTests::RunTest {
+protected:
+    void SetUp() override {
+        RunTest::SetUp();
+        RegisterRunMapTypes();
+        engine::PhysicsSystem::Install(*engine);
+        engine::GameObject& h = hero->GetGameObject();
+        h.AddComponent<engine::Rigidbody>();
+        h.AddComponent<engine::SphereCollider>().SetRadius(0.5f);
+        hero->GetTransform().SetPosition({50, 0, 50});
+        engine::GameObject& c = engine::GameObject::Create("CollectableController");
+        controller = &c.AddComponent<CollectableController>();
+        controller->items = {Pickup("HealthSphere", "Collectables.Health"),
+                             Pickup("Item", "Collectables.Item"),
+                             Pickup("SpeedBuff", "Collectables.Buff", {{"buffTime", 3}})};
+    }
+
+    static engine::TemplateOf<CollectableObject> Pickup(const std::string& name,
+                                                        const std::string& type,
+                                                        engine::Json fields = engine::Json::object()) {
+        fields["Name"] = name;
+        engine::Json json = {
+            {"name", name},
+            {"layer", 12},
+            {"components",
+             {{{"type", type}, {"fields", fields}},
+              {{"type", "SphereCollider"}, {"fields", {{"isTrigger", true}, {"radius", 0.5}}}}}}};
+        return engine::TemplateOf<CollectableObject>(
+            engine::Templates::FromJson(json, "Collectables/" + name));
+    }
+
+    // The hero walks onto the point and stays a few physics steps.
+    void Touch(engine::Vector3 at) {
+        hero->GetTransform().SetPosition(at);
+        engine::Physics::SyncTransforms();
+        Frames(3);
+    }
+    void StepAway() {
+        hero->GetTransform().SetPosition({50, 0, 50});
+        engine::Physics::SyncTransforms();
+        Frames(3);
+    }
+
+    CollectableController* controller = nullptr;
+};
+
+}  // namespace LootTests
