@@ -8,6 +8,7 @@
 #include "platform/core/Resources.h"
 #include "profile/Maps.h"
 #include "run_map/EnemiesWavesPreset.h"
+#include "run_map/LootContentCheck.h"
 #include "run_map/MapLayout.h"
 #include "run_map/MapTypes.h"
 #include "run_map/RoomConstructorSupport.h"
@@ -177,6 +178,8 @@ std::vector<std::string> CheckMapLayout(const MapLayout& layout, const std::stri
     // The largest room with its walls is under 30 units across.
     if (!(Finite(layout.roomSpacing) && layout.roomSpacing >= 40))
         fault("roomSpacing must be 40 or more, so rooms built apart never touch");
+    for (auto& f : CheckChapterLoot(layout.spawnAnimator, layout.rewardChestSpawner, file))
+        faults.push_back(std::move(f));
     return faults;
 }
 
@@ -191,6 +194,7 @@ std::vector<std::string> CheckMapContent() {
         if (!layout) continue;
         for (auto& f : CheckMapLayout(*layout, file)) faults.push_back(std::move(f));
     }
+    for (auto& f : CheckCollectableContent()) faults.push_back(std::move(f));
     return faults;
 }
 

@@ -121,6 +121,19 @@ MapInfo* MapLayout::Build() const {
     SpawnController& spawner = waves ? mapObject.AddComponent<WaveSpawnController>()
                                      : mapObject.AddComponent<SpawnController>();
     spawner.spawnAnimationOnFirstWave = spawnAnimationOnFirstWave;
+    if (spawnAnimator) {
+        engine::GameObject& animator = engine::Instantiate(spawnAnimator, &mapObject.GetTransform());
+        if (auto* a = animator.GetComponent<ISpawnAnimator>())
+            spawner.spawnAnimator = dynamic_cast<engine::Component*>(a);
+        else
+            engine::Log::Error(spawnAnimator.Name() + ": the spawn animator has no ISpawnAnimator");
+    }
+    if (rewardChestSpawner) {
+        engine::GameObject& chests =
+            engine::Instantiate(rewardChestSpawner, &mapObject.GetTransform());
+        chests.SetActive(false);
+        map.rewardChestSpawner = &chests;
+    }
     if (!levelSets.empty()) mapObject.AddComponent<MapColorSwitcher>().levelSets = levelSets;
     mapObject.SetActive(true);
     return &map;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/templates/Assets.h"
+#include "platform/templates/TemplateRef.h"
 #include "run_map/MapColorSwitcher.h"
 #include "run_map/RoomInfo.h"
 
@@ -24,6 +25,11 @@ public:
     // Waves need the wave spawner; a plain one places only each preset's own rows.
     bool waves = true;
     bool spawnAnimationOnFirstWave = false;
+    // The enemies' arrival (a DropSpawn), placed on the map where the spawner finds it; none
+    // puts them at their points at once.
+    engine::TemplateRef spawnAnimator;
+    // The stand that shows a cleared room's reward chest; none offers no chest.
+    engine::TemplateRef rewardChestSpawner;
     std::vector<RoomInfo> rooms;
     std::vector<LevelSet> levelSets;
     // Distance between neighbouring rooms in the world.

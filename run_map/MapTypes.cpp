@@ -94,6 +94,8 @@ void RegisterRunMapTypes() {
         .Field("setRoomBlocks", &MapLayout::setRoomBlocks)
         .Field("waves", &MapLayout::waves)
         .Field("spawnAnimationOnFirstWave", &MapLayout::spawnAnimationOnFirstWave)
+        .Field("spawnAnimator", &MapLayout::spawnAnimator)
+        .Field("rewardChestSpawner", &MapLayout::rewardChestSpawner)
         .Field("rooms", &MapLayout::rooms)
         .Field("levelSets", &MapLayout::levelSets)
         .Field("roomSpacing", &MapLayout::roomSpacing);

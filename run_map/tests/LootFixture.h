@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "combat/CombatTypes.h"
+#include "platform/animation/AnimationTypes.h"
 #include "platform/core/Json.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsSystem.h"
@@ -24,6 +26,8 @@ class LootTest : public RunTests::RunTest {
 protected:
     void SetUp() override {
         RunTest::SetUp();
+        engine::RegisterAnimationTypes();
+        RegisterCombatTypes();
         RegisterRunMapTypes();
         engine::PhysicsSystem::Install(*engine);
         engine::GameObject& h = hero->GetGameObject();

@@ -1,0 +1,61 @@
+// The pick-up and chapter loot checks name the file, the entry and the field of each fault.
+
+#include "run_map/DropSpawn.h"
+#include "run_map/LootContentCheck.h"
+#include "run_map/tests/LootFixture.h"
+
+namespace LootTests {
+
+namespace {
+bool Has(const std::vector<std::string>& faults, const std::string& part) {
+    for (const auto& f : faults)
+        if (f.find(part) != std::string::npos) return true;
+    return false;
+}
+}  // namespace
+
+using LootContentTest = LootTest;
+
+TEST_F(LootContentTest, TheShippedPickupsPass) {
+    EXPECT_TRUE(CheckCollectableContent().empty()) << ::testing::PrintToString(CheckCollectableContent());
+}
+
+TEST_F(LootContentTest, BrokenPickupListsNameTheEntryAndField) {
+    CollectableController& c = *controller;
+    c.items = {Pickup("HealthSphere", "Collectables.Health"), Pickup("Item", "Collectables.Item"),
+               Pickup("HealthSphere", "Collectables.Health", {{"healthAmount", -5}}),
+               Pickup("", "Collectables.Health"),
+               Pickup("Lonely", "Collectables.Buff", {{"buffTime", 0}})};
+    c.preload = {{"Ghost", 2}, {"HealthSphere", -1}};
+    const auto faults = CheckCollectables(c, "templates/Test.json");
+    EXPECT_TRUE(Has(faults, "templates/Test.json: items[2] (templates/Collectables/HealthSphere.json): "
+                            "field Name \"HealthSphere\" is used by an earlier pick-up"));
+    EXPECT_TRUE(Has(faults, "items[2] (templates/Collectables/HealthSphere.json): field healthAmount"));
+    EXPECT_TRUE(Has(faults, "items[3] (templates/Collectables/.json): field Name is empty"));
+    EXPECT_TRUE(Has(faults, "items[4] (templates/Collectables/Lonely.json): field buffPreset"));
+    EXPECT_TRUE(Has(faults, "items[4] (templates/Collectables/Lonely.json): field buffTime"));
+    EXPECT_TRUE(Has(faults, "preload[0]: field Name \"Ghost\""));
+    EXPECT_TRUE(Has(faults, "preload[1]: field Count"));
+    EXPECT_EQ(faults.size(), 7u) << ::testing::PrintToString(faults);
+
+    c.items.clear();
+    c.preload.clear();
+    EXPECT_TRUE(Has(CheckCollectables(c, "t.json"), "no pick-up is named \"HealthSphere\""));
+}
+
+TEST_F(LootContentTest, ABrokenDropSpawnIsNamed) {
+    engine::TemplateRef drop = engine::Templates::FromJson(
+        engine::Json::parse(R"({"name": "Drop", "components": [{"type": "DropSpawn",
+            "fields": {"dropTime": -1, "unActiveDelay": 20}}]})"),
+        "Map/TestDrop");
+    engine::TemplateRef bare = engine::Templates::FromJson(
+        engine::Json::parse(R"({"name": "Bare", "components": []})"), "Map/TestBare");
+    auto faults = CheckChapterLoot(drop, {}, "Map/Chapters/test.json");
+    EXPECT_TRUE(Has(faults, "Map/Chapters/test.json: spawnAnimator (templates/Map/TestDrop.json): "
+                            "field dropTime"));
+    EXPECT_TRUE(Has(faults, "spawnAnimator (templates/Map/TestDrop.json): field unActiveDelay"));
+    EXPECT_EQ(faults.size(), 2u);
+    EXPECT_TRUE(Has(CheckChapterLoot(bare, {}, "c.json"), "has no DropSpawn"));
+}
+
+}  // namespace LootTests
