@@ -1,101 +1,135 @@
 #include "run_map/LootContentCheck.h"
 
 #include <cmath>
-#include <set>
+#include <exception>
+#include <filesystem>
 
-#include "core/SingletonBehaviour.h"
-#include "platform/scene/GameObject.h"
-#include "platform/templates/Templates.h"
-#include "run_map/CollectableController.h"
-#include "run_map/DropSpawn.h"
-#include "run_map/Buff.h"
-#include "run_map/Health.h"
+#include "items/ItemCreator.h"
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+#include "platform/templates/Registry.h"
 
 namespace Game {
 
 namespace {
-bool Finite(float v) {
-    return std::isfinite(v);
+
+bool IsItemDrop(const engine::FieldInfo& field) {
+    // The registry keeps one value table per field type, so a field holds an ItemDropParams
+    // exactly when it shares that table.
+    return field.ops == engine::detail::OpsOf<ItemDropParams>();
 }
+
+// Reads one authored drop through the registry (the field reader names its own faults) and
+// checks what the reader cannot judge alone.
+void CheckDropJson(const engine::Json& value, const std::string& file, const std::string& entry,
+                   const std::string& field, std::vector<std::string>& faults) {
+    ItemDropParams params;
+    try {
+        engine::detail::ReadContext ctx;
+        ctx.file = file;
+        engine::detail::OpsOf<ItemDropParams>()->read(value, &params, ctx);
+    } catch (const std::exception&) {
+        // A drop the reader refuses is reported by the template or asset check.
+        return;
+    }
+    CheckItemDropParams(params, file + ": " + entry, field, faults);
+}
+
+void CheckFields(const engine::TypeInfo& type, const engine::Json& fields,
+                 const std::string& file, const std::string& entry,
+                 std::vector<std::string>& faults) {
+    for (auto it = fields.begin(); it != fields.end(); ++it) {
+        const engine::FieldInfo* field = type.FindField(it.key());
+        if (field && IsItemDrop(*field)) CheckDropJson(*it, file, entry, it.key(), faults);
+    }
+}
+
+void CheckNode(const engine::Json& node, const std::string& file, const std::string& path,
+               std::vector<std::string>& faults) {
+    if (!node.is_object()) return;
+    if (auto components = node.find("components");
+        components != node.end() && components->is_array()) {
+        for (const engine::Json& c : *components) {
+            if (!c.is_object()) continue;
+            auto kind = c.find("type");
+            auto fields = c.find("fields");
+            if (kind == c.end() || !kind->is_string() || fields == c.end() || !fields->is_object())
+                continue;
+            const engine::TypeInfo* type = engine::Registry::Find(kind->get<std::string>());
+            if (!type) continue;
+            CheckFields(*type, *fields, file,
+                        "object \"" + path + "\", component " + type->name, faults);
+        }
+    }
+    auto children = node.find("children");
+    if (children == node.end() || !children->is_array()) return;
+    for (const engine::Json& child : *children) {
+        std::string name = "GameObject";
+        if (auto n = child.find("name"); n != child.end() && n->is_string())
+            name = n->get<std::string>();
+        CheckNode(child, file, path + "/" + name, faults);
+    }
+}
+
 }  // namespace
 
-std::vector<std::string> CheckCollectables(const CollectableController& controller,
-                                           const std::string& file) {
-    std::vector<std::string> faults;
-    auto fault = [&](const std::string& what) { faults.push_back(file + ": " + what); };
-    std::set<std::string> names;
-    for (size_t i = 0; i < controller.items.size(); ++i) {
-        const auto& t = controller.items[i];
-        const std::string at = "items[" + std::to_string(i) + "]";
-        if (!t || !t.HasPrototype()) {
-            fault(at + ": names no pick-up template");
-            continue;
+void CheckItemDropParams(const ItemDropParams& params, const std::string& where,
+                         const std::string& field, std::vector<std::string>& faults) {
+    auto at = [&](const std::string& sub) { return where + ", field \"" + field + "." + sub + "\": "; };
+    if (!params.ItemTypeDrops.empty() && params.RarityChance.empty())
+        faults.push_back(at("RarityChance") +
+                         "an item drop with ItemTypeDrops needs at least one rarity chance");
+    if (!(std::isfinite(params.MinRollValue) && std::isfinite(params.MaxRollValue) &&
+          params.MinRollValue <= params.MaxRollValue))
+        faults.push_back(at("MinRollValue") + "must be a number not above MaxRollValue");
+    const Data::Items::ItemCreator* creator = nullptr;
+    for (size_t i = 0; i < params.ItemTypeDrops.size(); ++i) {
+        const ItemTypeDrop& row = params.ItemTypeDrops[i];
+        const std::string rowAt = "ItemTypeDrops[" + std::to_string(i) + "].";
+        if (!(std::isfinite(row.WeightValue) && row.WeightValue >= 0))
+            faults.push_back(at(rowAt + "WeightValue") + "must be 0 or more");
+        if (!row.RollPreset) continue;
+        if (!creator) {
+            engine::LogCapture quiet;  // the catalogue's own faults are its check's to report
+            creator = Data::Items::ItemCreator::Instance();
         }
-        const auto* obj = t.Prototype().GetComponent<CollectableObject>();
-        const std::string where = at + " (templates/" + t.Name() + ".json)";
-        if (!obj) {
-            fault(where + ": the template's root has no pick-up (CollectableObject)");
-            continue;
-        }
-        if (obj->Name.empty()) fault(where + ": field Name is empty: nothing can drop it");
-        else if (!names.insert(obj->Name).second)
-            fault(where + ": field Name \"" + obj->Name + "\" is used by an earlier pick-up");
-        if (const auto* sphere = dynamic_cast<const Collectables::Health*>(obj))
-            if (!(Finite(sphere->healthAmount) && sphere->healthAmount >= 0))
-                fault(where + ": field healthAmount must be a number of 0 or more");
-        if (const auto* buff = dynamic_cast<const Collectables::Buff*>(obj)) {
-            if (!buff->buffPreset) fault(where + ": field buffPreset names no buff");
-            if (!(Finite(buff->buffTime) && buff->buffTime > 0))
-                fault(where + ": field buffTime must be above 0 seconds");
-        }
+        if (creator && !creator->GetItemPreset(row.ItemPreset))
+            faults.push_back(at(rowAt + "ItemPreset") + "no item preset \"" + row.ItemPreset + "\"");
     }
-    // Enemies drop health spheres by that name.
-    if (!names.count("HealthSphere")) fault("items: no pick-up is named \"HealthSphere\"");
-    if (!names.count("Item")) fault("items: no pick-up is named \"Item\" (reward chests drop it)");
-    for (size_t i = 0; i < controller.preload.size(); ++i) {
-        const PreloadCollectable& row = controller.preload[i];
-        const std::string at = "preload[" + std::to_string(i) + "]";
-        if (!names.count(row.Name)) fault(at + ": field Name \"" + row.Name + "\" is no pick-up");
-        if (row.Count < 0 || row.Count > 1000) fault(at + ": field Count must lie in 0 .. 1000");
-    }
-    return faults;
 }
 
-std::vector<std::string> CheckCollectableContent() {
-    const std::string path = CollectableController::AssetPath();
-    const std::string file = "templates/" + path + ".json";
-    engine::TemplateRef source = engine::Templates::TryGet(path);
-    if (!source || !source.HasPrototype()) return {file + ": the pick-up controller is missing"};
-    const auto* controller = source.Prototype().GetComponent<CollectableController>();
-    if (!controller) return {file + ": the template's root has no CollectableController"};
-    return CheckCollectables(*controller, file);
+void CheckLootJson(const engine::Json& root, const std::string& file,
+                   std::vector<std::string>& faults) {
+    if (!root.is_object()) return;
+    if (auto objects = root.find("objects"); objects != root.end() && objects->is_array()) {
+        for (const engine::Json& entry : *objects) {
+            std::string name = "GameObject";
+            if (auto n = entry.find("name"); n != entry.end() && n->is_string())
+                name = n->get<std::string>();
+            CheckNode(entry, file, name, faults);
+        }
+        return;
+    }
+    if (root.contains("components") || root.contains("children")) {
+        CheckNode(root, file, ".", faults);
+        return;
+    }
+    // An asset: of its "$type", else of the type its file is named after (singleton assets).
+    std::string kind = std::filesystem::path(file).stem().string();
+    if (auto t = root.find("$type"); t != root.end() && t->is_string()) kind = t->get<std::string>();
+    const engine::TypeInfo* type = engine::Registry::Find(kind);
+    if (type && type->category == engine::TypeInfo::Category::Asset)
+        CheckFields(*type, root, file, "asset " + type->name, faults);
 }
 
-std::vector<std::string> CheckChapterLoot(const engine::TemplateRef& spawnAnimator,
-                                          const engine::TemplateRef& rewardChestSpawner,
-                                          const std::string& file) {
+std::vector<std::string> CheckLootContent() {
     std::vector<std::string> faults;
-    if (spawnAnimator) {
-        const std::string at = file + ": spawnAnimator (templates/" + spawnAnimator.Name() + ".json)";
-        const auto* drop =
-            spawnAnimator.HasPrototype() ? spawnAnimator.Prototype().GetComponent<DropSpawn>() : nullptr;
-        if (!drop) {
-            faults.push_back(at + ": the template's root has no DropSpawn");
-        } else {
-            if (!(Finite(drop->dropTime) && drop->dropTime >= 0 && drop->dropTime <= 10))
-                faults.push_back(at + ": field dropTime must lie in 0 .. 10 seconds");
-            if (!(Finite(drop->unActiveDelay) && drop->unActiveDelay >= 0 && drop->unActiveDelay <= 10))
-                faults.push_back(at + ": field unActiveDelay must lie in 0 .. 10 seconds");
-            const engine::Vector3& o = drop->dropOffSet;
-            if (!(Finite(o.x) && Finite(o.y) && Finite(o.z)))
-                faults.push_back(at + ": field dropOffSet is not a number");
+    for (const std::string& file : engine::Resources::List("", ".json")) {
+        try {
+            CheckLootJson(engine::Resources::LoadJson(file), file, faults);
+        } catch (const std::exception&) {
+            // A file that does not parse is reported by the template or asset check.
         }
-    }
-    if (rewardChestSpawner) {
-        const std::string at =
-            file + ": rewardChestSpawner (templates/" + rewardChestSpawner.Name() + ".json)";
-        if (!rewardChestSpawner.HasPrototype())
-            faults.push_back(at + ": the template cannot be loaded");
     }
     return faults;
 }

@@ -1,24 +1,23 @@
 #pragma once
-// The check of the pick-ups and of a chapter's falling spawn and chest stand: what would drop
-// nothing, fall for ever or never open is refused before play.
+// The check of the drop tables wherever content holds one: an item drop with rows but no rarity
+// chance would roll every item Common without anyone having chosen that.
 
 #include <string>
 #include <vector>
 
-#include "platform/templates/TemplateRef.h"
+#include "platform/core/Json.h"
+#include "run_map/ItemDropParams.h"
 
 namespace Game {
 
-class CollectableController;
-
-// The pick-up controller's template and every pick-up it lists.
-std::vector<std::string> CheckCollectableContent();
-// The faults of one controller; file names its template in each line.
-std::vector<std::string> CheckCollectables(const CollectableController& controller,
-                                           const std::string& file);
-// A chapter's spawn animator and chest stand (either may be none).
-std::vector<std::string> CheckChapterLoot(const engine::TemplateRef& spawnAnimator,
-                                          const engine::TemplateRef& rewardChestSpawner,
-                                          const std::string& file);
+// The faults of one item drop; `where` names the file and the entry, `field` the field holding it.
+void CheckItemDropParams(const ItemDropParams& params, const std::string& where,
+                         const std::string& field, std::vector<std::string>& faults);
+// Every field of type ItemDropParams in the components of a template or scene tree, and at the
+// top of an asset with a registered "$type".
+void CheckLootJson(const engine::Json& root, const std::string& file,
+                   std::vector<std::string>& faults);
+// Every template, scene and asset of the content folder; empty when all is sound.
+std::vector<std::string> CheckLootContent();
 
 }  // namespace Game

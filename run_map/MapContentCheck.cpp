@@ -8,7 +8,7 @@
 #include "platform/core/Resources.h"
 #include "profile/Maps.h"
 #include "run_map/EnemiesWavesPreset.h"
-#include "run_map/LootContentCheck.h"
+#include "run_map/CollectableContentCheck.h"
 #include "run_map/MapLayout.h"
 #include "run_map/MapTypes.h"
 #include "run_map/RoomConstructorSupport.h"

@@ -1,7 +1,7 @@
 // The pick-up and chapter loot checks name the file, the entry and the field of each fault.
 
 #include "run_map/DropSpawn.h"
-#include "run_map/LootContentCheck.h"
+#include "run_map/CollectableContentCheck.h"
 #include "run_map/tests/LootFixture.h"
 
 namespace LootTests {
@@ -14,13 +14,13 @@ bool Has(const std::vector<std::string>& faults, const std::string& part) {
 }
 }  // namespace
 
-using LootContentTest = LootTest;
+using CollectableContentTest = LootTest;
 
-TEST_F(LootContentTest, TheShippedPickupsPass) {
+TEST_F(CollectableContentTest, TheShippedPickupsPass) {
     EXPECT_TRUE(CheckCollectableContent().empty()) << ::testing::PrintToString(CheckCollectableContent());
 }
 
-TEST_F(LootContentTest, BrokenPickupListsNameTheEntryAndField) {
+TEST_F(CollectableContentTest, BrokenPickupListsNameTheEntryAndField) {
     CollectableController& c = *controller;
     c.items = {Pickup("HealthSphere", "Collectables.Health"), Pickup("Item", "Collectables.Item"),
                Pickup("HealthSphere", "Collectables.Health", {{"healthAmount", -5}}),
@@ -43,7 +43,7 @@ TEST_F(LootContentTest, BrokenPickupListsNameTheEntryAndField) {
     EXPECT_TRUE(Has(CheckCollectables(c, "t.json"), "no pick-up is named \"HealthSphere\""));
 }
 
-TEST_F(LootContentTest, ABrokenDropSpawnIsNamed) {
+TEST_F(CollectableContentTest, ABrokenDropSpawnIsNamed) {
     engine::TemplateRef drop = engine::Templates::FromJson(
         engine::Json::parse(R"({"name": "Drop", "components": [{"type": "DropSpawn",
             "fields": {"dropTime": -1, "unActiveDelay": 20}}]})"),
