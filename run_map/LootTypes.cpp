@@ -6,6 +6,8 @@
 #include "run_map/DropSpawn.h"
 #include "run_map/Health.h"
 #include "run_map/Item.h"
+#include "run_map/RewardChest.h"
+#include "run_map/RewardChestSpawner.h"
 
 namespace Game {
 
@@ -36,6 +38,17 @@ void RegisterLootTypes() {
         .Field("unActiveDelay", &DropSpawn::unActiveDelay)
         .Field("spawnEffectPrefab", &DropSpawn::spawnEffectPrefab)
         .Field("dropEffectPrefab", &DropSpawn::dropEffectPrefab);
+    Registry::Type<Map::RewardChest>("RewardChest")
+        .Field("perkDrop", &Map::RewardChest::perkDrop)
+        .Field("itemDrop", &Map::RewardChest::itemDrop)
+        .Field("openAnimation", &Map::RewardChest::openAnimation)
+        .Field("openEffects", &Map::RewardChest::openEffects)
+        .Field("chooseWindowTitle", &Map::RewardChest::chooseWindowTitle)
+        .Field("itemLevel", &Map::RewardChest::itemLevel);
+    Registry::Type<RewardChestSpawner>("RewardChestSpawner")
+        .Field("chestPoint", &RewardChestSpawner::chestPoint)
+        .Field("startAnimation", &RewardChestSpawner::startAnimation)
+        .Field("rewardChest", &RewardChestSpawner::rewardChest);
 }
 
 }  // namespace Game

@@ -54,6 +54,7 @@ void RegisterRunMapTypes() {
         .Field("EnemiesPull", &RoomPull::EnemiesPull);
     Registry::Type<RoomReward>("RoomReward")
         .Field("Chest", &RoomReward::Chest)
+        .Field("itemLevel", &RoomReward::itemLevel)
         .Field("Chance", &RoomReward::Chance);
     Registry::Type<RoomInfo>("RoomInfo")
         .Field("Name", &RoomInfo::Name)

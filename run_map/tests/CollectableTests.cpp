@@ -1,18 +1,12 @@
 // Pick-ups: the pools per name, the settling second, the once-per-drop guard, the pull at the
 // room's end and what each kind gives.
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <memory>
 
 #include "combat/BuffsManager.h"
 #include "combat/ILevelUpUi.h"
 #include "items/Item.h"
-#include "platform/prefs/PreferenceStore.h"
-#include "profile/Crypto.h"
 #include "profile/Inventory.h"
-#include "profile/SavePrefs.h"
 #include "profile/User.h"
 #include "run_map/Buff.h"
 #include "run_map/Health.h"
@@ -198,30 +192,11 @@ class ItemPickupTest : public LootTest {
 protected:
     void SetUp() override {
         LootTest::SetUp();
-        dir = std::filesystem::path(::testing::TempDir()) /
-              ("loot-item-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        Tollvane::Crypto::UseSettings(
-            "000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f",
-            "00112233445566778899aabbccddeeff");
-        store = std::make_unique<engine::PreferenceStore>(dir / "prefs.json",
-                                                          Tollvane::SavePrefs::StoreCheck());
-        engine::PreferenceStore::SetCurrent(store.get());
-        Tollvane::SavePrefs::Init();
-        Data::PlayerInfo::User::LoadCurrent("123");
+        StartProfile();
         ILevelUpUi::SetCurrent(&notices);
     }
     void TearDown() override {
         ILevelUpUi::SetCurrent(nullptr);
-        if (auto& user = Data::PlayerInfo::User::Current)
-            engine::DestroyImmediate(user->GetGameObject());
-        Tollvane::SavePrefs::Reset();
-        Tollvane::Crypto::ResetSettings();
-        engine::PreferenceStore::SetCurrent(nullptr);
-        store.reset();
-        std::filesystem::remove_all(dir);
         LootTest::TearDown();
     }
     static Data::PlayerInfo::Inventory& Inventory() {
@@ -229,8 +204,6 @@ protected:
     }
 
     NoticeRecorder notices;
-    std::filesystem::path dir;
-    std::unique_ptr<engine::PreferenceStore> store;
 };
 
 TEST_F(ItemPickupTest, AnItemAlreadyOwnedStaysOnceAndStillShowsTheLine) {

@@ -2,6 +2,9 @@
 // The run fixture with pick-ups: a controller holding sphere, item and buff templates made in
 // code, physics installed and a hero whose body the pick-up triggers hear.
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -9,6 +12,10 @@
 #include "platform/animation/AnimationTypes.h"
 #include "platform/core/Json.h"
 #include "platform/physics/Physics.h"
+#include "platform/prefs/PreferenceStore.h"
+#include "profile/Crypto.h"
+#include "profile/SavePrefs.h"
+#include "profile/User.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
@@ -41,6 +48,37 @@ protected:
                              Pickup("SpeedBuff", "Collectables.Buff", {{"buffTime", 3}})};
     }
 
+    void TearDown() override {
+        if (store) EndProfile();
+        RunTest::TearDown();
+    }
+
+    // A profile in a store of the test's own.
+    void StartProfile() {
+        dir = std::filesystem::path(::testing::TempDir()) /
+              ("loot-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        Tollvane::Crypto::UseSettings(
+            "000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f",
+            "00112233445566778899aabbccddeeff");
+        store = std::make_unique<engine::PreferenceStore>(dir / "prefs.json",
+                                                          Tollvane::SavePrefs::StoreCheck());
+        engine::PreferenceStore::SetCurrent(store.get());
+        Tollvane::SavePrefs::Init();
+        Data::PlayerInfo::User::LoadCurrent("123");
+    }
+    void EndProfile() {
+        if (auto& user = Data::PlayerInfo::User::Current)
+            engine::DestroyImmediate(user->GetGameObject());
+        Tollvane::SavePrefs::Reset();
+        Tollvane::Crypto::ResetSettings();
+        engine::PreferenceStore::SetCurrent(nullptr);
+        store.reset();
+        std::filesystem::remove_all(dir);
+    }
+
     static engine::TemplateOf<CollectableObject> Pickup(const std::string& name,
                                                         const std::string& type,
                                                         engine::Json fields = engine::Json::object()) {
@@ -68,6 +106,8 @@ protected:
     }
 
     CollectableController* controller = nullptr;
+    std::filesystem::path dir;
+    std::unique_ptr<engine::PreferenceStore> store;
 };
 
 }  // namespace LootTests
