@@ -53,6 +53,7 @@ PhysicsSystem::Impl::Impl(PhysicsSystem& s) : system(s), world(b2Vec2(0, 0)) {
     current.reserve(1024);
     pending.reserve(1024);
     candidates.reserve(256);
+    endedScratch.reserve(64);
 }
 
 PhysicsSystem::Impl::~Impl() {
@@ -385,6 +386,8 @@ void PhysicsSystem::Impl::ExitAll(Collider& c) {
     }
     // Then every overlap it is part of ends.
     std::vector<Pair> ended;
+    ended.swap(endedScratch);
+    ended.clear();
     auto keep = std::remove_if(previous.begin(), previous.end(), [&](const Pair& p) {
         if (p.a != id && p.b != id) return false;
         ended.push_back(p);
@@ -409,6 +412,8 @@ void PhysicsSystem::Impl::ExitAll(Collider& c) {
         p.b = Handle<Collider>(pair.cb);
         Dispatch(p);
     }
+    // Handed back for the next one; the larger list wins if a nested call made its own.
+    if (ended.capacity() >= endedScratch.capacity()) endedScratch.swap(ended);
 }
 
 // [SECTION] PhysicsSystem

@@ -81,6 +81,9 @@ struct PhysicsSystem::Impl final : public b2ContactFilter {
     std::vector<Rigidbody*> bodies;
     uint64_t nextContactId = 1;
     std::vector<Pair> previous, current;
+    // The overlaps a disabled collider ends, kept so that switching one off allocates nothing.
+    // A listener that switches another off during the dispatch takes an empty list of its own.
+    std::vector<Pair> endedScratch;
     std::vector<Pending> pending;
     std::vector<b2Fixture*> candidates;
     bool stepping = false;
