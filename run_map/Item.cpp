@@ -13,6 +13,7 @@
 #include "platform/templates/Templates.h"
 #include "profile/Inventory.h"
 #include "profile/User.h"
+#include "services/SafeFormat.h"
 
 namespace Game::Collectables {
 
@@ -87,8 +88,11 @@ std::string Item::InventoryLine(const Data::Items::Item& shown) {
     char hex[8];
     std::snprintf(hex, sizeof hex, "%02X%02X%02X", Channel(color.r), Channel(color.g),
                   Channel(color.b));
-    return std::string("<color=#") + hex + ">" + shown.Name() + "</color> " +
-           UI::ITextController::Localize("addedToInventory");
+    const std::string name = std::string("<color=#") + hex + ">" + shown.Name() + "</color>";
+    const std::string added = UI::ITextController::Localize("addedToInventory");
+    // The table's text may carry its own place for the name ("{0} added to the inventory").
+    if (added.find("{0}") != std::string::npos) return Tollvane::SafeFormat::Format(added, {name});
+    return name + " " + added;
 }
 
 void Item::Use(PlayerUnit&) {

@@ -22,7 +22,8 @@ public:
 
     void Show(engine::Vector3 position, const ItemPtr& shown) override;
 
-    // The level bar's line: the name in the rarity's colour, then "addedToInventory".
+    // The level bar's line: the name in the rarity's colour with "addedToInventory" (after the
+    // name, or in the text's own place for it).
     static std::string InventoryLine(const Data::Items::Item& item);
 
 protected:

@@ -12,7 +12,11 @@
 #include "run_map/Health.h"
 #include "run_map/Item.h"
 #include "run_map/tests/LootFixture.h"
+#include "items/ItemCreator.h"
 #include "services/Localizator.h"
+
+#include <cmath>
+#include <cstdio>
 
 namespace LootTests {
 
@@ -216,11 +220,23 @@ TEST_F(ItemPickupTest, AnItemAlreadyOwnedStaysOnceAndStillShowsTheLine) {
     pickup->Collect(*hero);
     EXPECT_EQ(Inventory().Items().size(), owned);
     ASSERT_EQ(notices.notices.size(), 1u);
-    const std::string& line = notices.notices[0];
-    EXPECT_EQ(line.rfind("<color=#", 0), 0u) << line;
-    const std::string tail = "</color> " + Tollvane::Localizator::localized("addedToInventory");
-    ASSERT_GE(line.size(), tail.size());
-    EXPECT_EQ(line.substr(line.size() - tail.size()), tail) << line;
+    EXPECT_EQ(notices.notices[0], Collectables::Item::InventoryLine(*item));
+}
+
+TEST_F(ItemPickupTest, TheLineNamesTheItemInItsRarityColour) {
+    auto item = std::make_shared<Data::Items::Item>();
+    item->Rarity = Data::Items::Rarity::Type::Rare;
+    const engine::Color c =
+        Data::Items::ItemCreator::Instance()->GetRarityColor(Data::Items::Rarity::Type::Rare);
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "%02X%02X%02X", static_cast<int>(std::lround(c.r * 255)),
+                  static_cast<int>(std::lround(c.g * 255)), static_cast<int>(std::lround(c.b * 255)));
+    const std::string name = std::string("<color=#") + hex + ">" + item->Name() + "</color>";
+    const std::string line = Collectables::Item::InventoryLine(*item);
+    EXPECT_NE(line.find(name), std::string::npos) << line;
+    // The table's place for the name is filled, not shown.
+    EXPECT_EQ(line.find("{0}"), std::string::npos) << line;
+    EXPECT_GT(line.size(), name.size() + 1);
 }
 
 TEST_F(ItemPickupTest, ANewItemGoesIntoTheInventory) {
