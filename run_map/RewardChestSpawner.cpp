@@ -25,6 +25,15 @@ void RewardChestSpawner::PlayChestOpen() {
     if (Map::RewardChest* chest = Chest()) chest->PlayOpen();
 }
 
+void RewardChestSpawner::Clear() {
+    if (Map::RewardChest* chest = rewardChest.Get()) {
+        chest->onHide = nullptr;
+        engine::Destroy(chest->GetGameObject());
+    }
+    rewardChest = nullptr;
+    GetGameObject().SetActive(false);
+}
+
 Map::RewardChest* RewardChestSpawner::Chest() const {
     Map::RewardChest* chest = rewardChest.Get();
     return chest && !chest->Hidden() ? chest : nullptr;

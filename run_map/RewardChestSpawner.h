@@ -26,6 +26,9 @@ public:
     void PlayChestOpen();
     // The chest shown and not yet gone; none otherwise.
     Map::RewardChest* Chest() const;
+    // A chest still shown goes without calling back, and the stand is switched off (the room
+    // is left behind).
+    void Clear();
 };
 
 }  // namespace Game
