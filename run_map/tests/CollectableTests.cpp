@@ -11,6 +11,7 @@
 #include "run_map/Buff.h"
 #include "run_map/Health.h"
 #include "run_map/Item.h"
+#include "run_map/MapInfo.h"
 #include "run_map/tests/LootFixture.h"
 #include "items/ItemCreator.h"
 #include "services/Localizator.h"
@@ -245,6 +246,42 @@ TEST_F(ItemPickupTest, ANewItemGoesIntoTheInventory) {
     controller->Drop("Item", {3, 0, 0}, item)->Collect(*hero);
     ASSERT_EQ(Inventory().Items().size(), owned + 1);
     EXPECT_EQ(Inventory().Items().back(), item);
+}
+
+}  // namespace LootTests
+
+namespace LootTests {
+
+TEST_F(CollectableTest, WiredToTheMapARoomChangeCollectsAndTheLastKillPullsThenRewards) {
+    hero->Health.SetMax(1000);
+    hero->Health.Value = 100;
+    std::shared_ptr<std::vector<float>> heals;
+    HealsOf(*hero, heals);
+    hero->GetTransform().SetPosition({0, 0, 0});
+    MapInfo& map = engine::GameObject::Create("Map").AddComponent<MapInfo>();
+    int portals = 0;
+    CollectableController::WireToMap(map);
+    CollectableController::WireToMap(map);  // a second start wires nothing twice
+    map.OnPortalShow.AddListener([&] { ++portals; });
+
+    controller->Drop("HealthSphere", {3, 0, 0});
+    controller->Drop("HealthSphere", {4, 0, 0});
+    map.OnRoomChange.Invoke(nullptr, nullptr);
+    EXPECT_EQ(heals->size(), 2u);
+    EXPECT_TRUE(controller->Active().empty());
+
+    CollectableObject* far = controller->Drop("HealthSphere", {8, 0, 0});
+    log->Clear();
+    map.OnEnemiesKilled.Invoke();
+    EXPECT_TRUE(far->Flying());
+    // The reward comes after the pull: this map has no range and no portal, which it says once.
+    int noPortal = 0;
+    for (const auto& line : log->Lines())
+        if (line.text.find("has no portal to open") != std::string::npos) ++noPortal;
+    EXPECT_EQ(noPortal, 1);
+    EXPECT_EQ(portals, 0);
+    Seconds(3);
+    EXPECT_EQ(heals->size(), 3u);
 }
 
 }  // namespace LootTests
