@@ -14,6 +14,7 @@
 #include "platform/scene/GameObject.h"
 #include "profile/User.h"
 #include "profile/WalletInfo.h"
+#include "run_map/CollectableController.h"
 #include "run_map/IBattleWindows.h"
 #include "run_map/MapInfo.h"
 
@@ -21,7 +22,7 @@ namespace Game {
 
 namespace {
 // The battle's map; none in a bare battle, which plays as a room whose spawning is over.
-MapInfo* Map() {
+MapInfo* TheMap() {
     return MapInfo::IsInstanced() ? MapInfo::Instance() : nullptr;
 }
 
@@ -127,7 +128,7 @@ void GameInfo::SetMoney(int value) {
 }
 
 float GameInfo::ExpMultiply() {
-    const MapInfo* map = Map();
+    const MapInfo* map = TheMap();
     if (!map) return 1;
     const std::optional<float> factor = map->ExpMultiply();
     if (factor && std::isfinite(*factor)) return *factor;
@@ -176,7 +177,7 @@ void GameInfo::RemoveEnemy(Game::Destroyable* enemy, Game::Destroyable* from) {
 
 void GameInfo::EnemiesDead() {
     AddExpToUnit();
-    MapInfo* map = Map();
+    MapInfo* map = TheMap();
     // Won before the map hears of it: a death in the map's success delay must not count.
     if ((!map || map->SpawnEnd()) && isActive) roomWon = true;
     if (map) map->AllEnemiesDead();
@@ -202,7 +203,7 @@ void GameInfo::UnsubscribeRemove() {
 
 void GameInfo::GameOver(bool success) {
     isActive = false;
-    if (MapInfo* map = Map()) map->StopSpawning();
+    if (MapInfo* map = TheMap()) map->StopSpawning();
     ClearTeams();
     IBattleWindows::Current().ShowGameOver(success);
 }
@@ -248,13 +249,13 @@ void GameInfo::ClearTeams() {
         if (last) break;
     }
     PlayerTargets.clear();
-    // The pick-ups lying on the ground are to be cleared here, before RemoveEnemy listens again
-    // (there are none yet).
+    // Before RemoveEnemy listens again: the pick-ups on the ground go back unused.
+    CollectableController::ClearCollectables();
 }
 
 void GameInfo::Reset() {
     isActive = false;
-    if (MapInfo* map = Map()) map->StopSpawning();
+    if (MapInfo* map = TheMap()) map->StopSpawning();
     ClearTeams();
     using MoneyType = Data::PlayerInfo::WalletInfo::MoneyType;
     const float experience = HeroExperience();

@@ -9,10 +9,13 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/navigation/Navigation.h"
+#include "profile/Equipped.h"
 #include "profile/Maps.h"
-#include "run_map/IRewardChestSpawner.h"
+#include "profile/User.h"
 #include "run_map/IRoomsTutorial.h"
 #include "run_map/IRunState.h"
+#include "run_map/RewardChest.h"
+#include "run_map/RewardChestSpawner.h"
 #include "run_map/IShadowHider.h"
 #include "run_map/RoomConstructorSupport.h"
 #include "services/SafeFormat.h"
@@ -49,7 +52,7 @@ int MapInfo::LastRoomId() const {
 
 void MapInfo::Init(int progress) {
     for (Room* r : engine::FindObjectsOfType<Room>(true)) r->GetGameObject().SetActive(false);
-    if (engine::GameObject* chests = rewardChestSpawner.Get()) chests->SetActive(false);
+    if (RewardChestSpawner* stand = rewardChestSpawner.Get()) stand->Clear();
     // A finished map (progress at its last room) replays the last room rather than finding
     // no range and winning an empty battle.
     roomId = std::clamp(progress, 0, std::max(0, LastRoomId() - 1));
@@ -91,6 +94,8 @@ void MapInfo::NextRoom() {
         rolledRooms.clear();
     }
     roomInfo = range;
+    // Nothing of the old room's reward follows the hero.
+    if (RewardChestSpawner* stand = rewardChestSpawner.Get()) stand->Clear();
     engine::Handle<Room> oldRoom = room;
     Room* next = GetRoom(*range);
     if (!next) {
@@ -174,9 +179,15 @@ void MapInfo::SpawnEnemies() {
     spawner->SetRoomNum(roomId);
     spawner->Spawn(enemies, current, roomInfo);
     if (spawner->SpawnEnd() && IRunState::Current().PlayerTargetsEmpty()) {
+        // An empty room with a reward still offers it: the portal behind it is the way on.
+        if (HasReward()) OnEnemiesKilled.Invoke();
         RoomCleared();
-        GameOver(true);
+        GameOver(!HasReward());
     }
+}
+
+bool MapInfo::HasReward() const {
+    return roomInfo && !roomInfo->Reward.empty();
 }
 
 void MapInfo::RoomCleared() {
@@ -190,7 +201,9 @@ void MapInfo::AllEnemiesDead() {
     if (!spawner || !spawner->SpawnEnd()) return;
     OnEnemiesKilled.Invoke();
     RoomCleared();
-    GameOver(true);
+    // A room with a reward ends its battle in place: the portal that the chest opens when it
+    // hides moves the hero on, once.
+    GameOver(!HasReward());
 }
 
 void MapInfo::OnSpawnEnded() {
@@ -208,11 +221,13 @@ void MapInfo::GameOver(bool nextRoom) {
 }
 
 engine::Routine MapInfo::GameOverAfterDelay(bool nextRoom) {
+    const int endedRoom = roomId;
     co_await engine::Wait::RealSeconds(kGameOverDelay);
     // Cleared now, so a NextRoom started by the game-over below sees no pending end.
     gameOverDelay = {};
     IRunState::Current().GameOver(true);
-    if (nextRoom) NextRoom();
+    // A hero who took an open portal during the delay has moved on already.
+    if (nextRoom && roomId == endedRoom) NextRoom();
 }
 
 int MapInfo::ProgressToRecord(bool success) const {
@@ -280,19 +295,48 @@ void MapInfo::PlaceBackGround(Room& target) {
 }
 
 void MapInfo::SpawnReward() {
-    if (!roomInfo || roomInfo->Reward.empty()) {
+    if (!HasReward()) {
         ShowPortal();
         return;
     }
+    RewardChestSpawner* stand = rewardChestSpawner.Get();
+    // Offered once per room.
+    if (stand && stand->Chest()) return;
     const int index = Default::WeightRoll::RollIndex(roomInfo->Reward);
-    IRewardChestSpawner::Current().Show(roomInfo->Reward[static_cast<size_t>(index)], Center(),
-                                        [self = engine::Handle<MapInfo>(this)] {
-                                            if (MapInfo* map = self.Get()) map->ShowPortal();
-                                        });
+    const RoomReward* reward =
+        index >= 0 ? &roomInfo->Reward[static_cast<size_t>(index)] : nullptr;
+    Map::RewardChest* chest = nullptr;
+    if (reward && reward->Chest && stand) {
+        engine::GameObject& go = engine::Instantiate(reward->Chest);
+        chest = go.GetComponent<Map::RewardChest>();
+        if (!chest) engine::Destroy(go);
+    }
+    if (!chest) {
+        // Never strand the hero in a room without a way on.
+        engine::Log::Error("Room #" + std::to_string(roomId) +
+                           ": no reward chest can be shown; the portal opens");
+        ShowPortal();
+        return;
+    }
+    float avgItemLevel = 1;
+    if (const auto* user = Data::PlayerInfo::User::Current.Get())
+        if (user->UserInfo.Equipped) avgItemLevel = user->UserInfo.Equipped->AvgItemLevel();
+    engine::Handle<MapInfo> self(this);
+    chest->Init(
+        [self] {
+            if (MapInfo* map = self.Get()) map->ShowPortal();
+        },
+        reward->itemLevel.Roll(avgItemLevel));
+    stand->Show(Center(), *chest);
+}
+
+Map::RewardChest* MapInfo::ShownChest() const {
+    const RewardChestSpawner* stand = rewardChestSpawner.Get();
+    return stand && stand->GetGameObject().ActiveSelf() ? stand->Chest() : nullptr;
 }
 
 void MapInfo::ShowPortal() {
-    if (engine::GameObject* chests = rewardChestSpawner.Get()) chests->SetActive(false);
+    if (RewardChestSpawner* stand = rewardChestSpawner.Get()) stand->GetGameObject().SetActive(false);
     NextRoomPortal* open = portal.Get();
     if (!open) {
         engine::Log::Warning("Room #" + std::to_string(roomId) + " has no portal to open");

@@ -15,6 +15,7 @@
 #include "platform/scene/Routine.h"
 #include "run_map/EnemiesPreset.h"
 #include "run_map/NextRoomPortal.h"
+#include "run_map/RewardChestSpawner.h"
 #include "run_map/Room.h"
 #include "run_map/RoomBackGround.h"
 #include "run_map/RoomInfo.h"
@@ -41,7 +42,8 @@ public:
     // Set before Init and left alone after: the current range and pull point into it.
     std::vector<RoomInfo> rooms;
     std::vector<RoomBackGround> backGrounds;
-    engine::Handle<engine::GameObject> rewardChestSpawner;
+    // Shows a cleared room's chest; none offers no chest (the portal opens at once).
+    engine::Handle<RewardChestSpawner> rewardChestSpawner;
     bool setRoomBlocks = false;
 
     // Saved progress k puts the hero into room k + 1; a finished map replays its last room.
@@ -55,8 +57,14 @@ public:
     void AllEnemiesDead();
     void GameOver(bool nextRoom);
     void ResetPlayerPosition();
+    // Bound by the scene to OnEnemiesKilled: the range's chest at the room's centre, or the
+    // portal at once when the range offers none.
     void SpawnReward();
     void ShowPortal();
+    // The range rewards a cleared room with a chest; its battle then ends without moving on.
+    bool HasReward() const;
+    // The chest waiting in the room for the hero; none otherwise.
+    Map::RewardChest* ShownChest() const;
     void PlaceBackGround(Room& target);
     void SetRoom(int id) { roomId = id; }
     // The spawner's last group is out.

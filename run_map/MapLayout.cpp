@@ -132,7 +132,9 @@ MapInfo* MapLayout::Build() const {
         engine::GameObject& chests =
             engine::Instantiate(rewardChestSpawner, &mapObject.GetTransform());
         chests.SetActive(false);
-        map.rewardChestSpawner = &chests;
+        map.rewardChestSpawner = chests.GetComponent<RewardChestSpawner>();
+        if (!map.rewardChestSpawner)
+            engine::Log::Error(rewardChestSpawner.Name() + ": the chest stand has no RewardChestSpawner");
     }
     if (!levelSets.empty()) mapObject.AddComponent<MapColorSwitcher>().levelSets = levelSets;
     mapObject.SetActive(true);
