@@ -264,6 +264,8 @@ int main(int argc, char** argv) {
             chapterOptions.bot = bot;
             // A player fights a lost room again as often as it takes; a bot gives up after 3.
             chapterOptions.maxFailures = bot ? 3 : 0;
+            // Nor does a bot fight one battle for ever.
+            if (bot) chapterOptions.battleTimeLimit = 300;
             if (bot) chapterOptions.report = PrintLine;
             chapter = &app::ChapterBattle::Build(chapterOptions);
             if (!headless) app::BattleView::Build(*chapter);

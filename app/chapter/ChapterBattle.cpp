@@ -166,6 +166,16 @@ void ChapterBattle::Update() {
             waitUntil = now + kSettle;
             return;
         case Phase::Fighting:
+            if (options.battleTimeLimit > 0 && now - battleStart > options.battleTimeLimit &&
+                Game::GameInfo::IsInstanced() && Game::GameInfo::Instance()->IsActive() &&
+                !Game::GameInfo::Instance()->RoomWon()) {
+                engine::Log::Warning("room " + std::to_string(map ? map->RoomNum() : 0) +
+                                     ": the battle is given up after " +
+                                     std::to_string(static_cast<int>(options.battleTimeLimit)) +
+                                     " s");
+                Game::GameInfo::Instance()->GameOver(false);
+            }
+            return;
         case Phase::Done:
             return;
     }

@@ -30,6 +30,9 @@ struct ChapterOptions {
     bool bot = false;
     // Lost battles of one room that end the run.
     int maxFailures = 3;
+    // A battle not over after this many game seconds is given up and counts as lost (0: never),
+    // so a bot that cannot finish a room ends its run instead of playing on for ever.
+    float battleTimeLimit = 0;
     // Stop after this many won battles; 0 plays the map to its end.
     int rooms = 0;
     // The map to play; empty: the profile's current map (the first chapter when it has none).
