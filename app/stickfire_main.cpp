@@ -268,7 +268,8 @@ int main(int argc, char** argv) {
             if (bot) chapterOptions.battleTimeLimit = 300;
             if (bot) chapterOptions.report = PrintLine;
             chapter = &app::ChapterBattle::Build(chapterOptions);
-            if (!headless) app::BattleView::Build(*chapter);
+            // A screenshot shows what a window would.
+            if (!headless || !screenshot.empty()) app::BattleView::Build(*chapter);
             if (bot && !headless)
                 eng.AddSystem(std::make_unique<QuitWhenChapterDone>(
                     engine::Handle<app::ChapterBattle>(chapter)));

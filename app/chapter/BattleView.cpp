@@ -207,7 +207,7 @@ BattleView& BattleView::Build(ChapterBattle& battle) {
                                               ui::TextAnchor::UpperRight, {1, 1}, {1, 1},
                                               {-250, -50}, {420, 60}, {1, 0.84f, 0.4f, 1}));
     Label(top.GetGameObject(), "Hint", look.hintText, 28, ui::TextAnchor::UpperLeft, {0, 1},
-          {0, 1}, {330, -110}, {900, 40}, {0.75f, 0.78f, 0.85f, 1});
+          {0, 1}, {480, -110}, {900, 40}, {0.75f, 0.78f, 0.85f, 1});
     view.banner = Handle<ui::Text>(&Label(canvas, "Banner", "", 72, ui::TextAnchor::MiddleCenter,
                                           {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 360}, {1000, 120},
                                           {1, 0.84f, 0.4f, 1}));
