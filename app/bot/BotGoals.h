@@ -47,6 +47,7 @@ public:
     // The first goal with a point.
     std::optional<Goal> Next(engine::Vector3 hero) const;
     size_t Count() const { return goals.size(); }
+    void Clear() { goals.clear(); }
 
 private:
     struct Entry {

@@ -1,0 +1,73 @@
+// The autopilot on the chapter's first room with no battle running: it walks to the goals it is
+// given, first come first, and into the open portal, which takes the hero to the next room; it
+// steers only through the move stick.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/GameSetup.h"
+#include "app/bot/Autopilot.h"
+#include "combat/PlayerUnit.h"
+#include "platform/input/Input.h"
+#include "platform/navigation/Navigation.h"
+#include "platform/scene/GameObject.h"
+#include "platform/testing/EngineFixture.h"
+#include "run_map/MapInfo.h"
+#include "run_map/MapStart.h"
+#include "run_map/NextRoomPortal.h"
+
+namespace {
+
+class AutopilotTest : public engine::testing::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::Navigation::ClearCache();
+        app::RegisterContentTypes();
+        app::AddSystems(*engine);
+        start = Game::MapStart::Begin("map_outskirts", [] {
+            const engine::Vector2 d = engine::Input::Find()->StickDirection();
+            return engine::Vector3{d.x, 0, d.y};
+        });
+        ASSERT_NE(start, nullptr);
+        pilot = &engine::GameObject::Create("Pilot").AddComponent<bot::Autopilot>();
+        Seconds(1.5);  // the hero stands in room 1 and may act
+    }
+    void TearDown() override {
+        Game::MapStart::End();
+        EngineTest::TearDown();
+    }
+    engine::Vector3 Hero() const { return start->Hero()->GetTransform().Position(); }
+    static float Flat(engine::Vector3 a, engine::Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+    Game::MapStart* start = nullptr;
+    bot::Autopilot* pilot = nullptr;
+};
+
+TEST_F(AutopilotTest, WalksToTheFirstGoalThatHasAPointThroughTheMoveStick) {
+    const engine::Vector3 from = Hero();
+    const engine::Vector3 mark = from + engine::Vector3{0, 0, 4};
+    const engine::Vector3 elsewhere = from + engine::Vector3{3, 0, 0};
+    pilot->Goals().Clear();
+    pilot->Goals().Add("nothing here", [](engine::Vector3) { return std::nullopt; });
+    pilot->Goals().Add("mark", [&](engine::Vector3) { return std::optional{mark}; });
+    pilot->Goals().Add("later", [&](engine::Vector3) { return std::optional{elsewhere}; });
+    Frames(2);
+    EXPECT_GT(engine::Input::Find()->StickDirection().y, 0.9f) << "the stick points at the mark";
+    Seconds(2);
+    EXPECT_LT(Flat(Hero(), mark), 0.6f) << "the hero walked there and stopped";
+}
+
+TEST_F(AutopilotTest, WalksIntoTheOpenPortalWhichTakesTheHeroOn) {
+    Game::MapInfo* map = start->Map();
+    ASSERT_EQ(map->RoomNum(), 1);
+    ASSERT_NE(map->Portal(), nullptr) << "room 1 has a portal in its walls";
+    Seconds(2);
+    EXPECT_EQ(engine::Input::Find()->StickDirection().Magnitude(), 0.0f) << "no goal: it stands";
+    map->ShowPortal();
+    for (int frame = 0; frame < 60 * 20 && map->RoomNum() == 1; ++frame) Frames(1);
+    EXPECT_EQ(map->RoomNum(), 2) << "the hero reached the portal";
+}
+
+}  // namespace
