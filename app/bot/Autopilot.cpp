@@ -160,7 +160,7 @@ std::optional<Vector3> Autopilot::FiringSpot(Vector3 h, Vector3 enemy) {
 bool Autopilot::ClearShot(Vector3 h, Vector3 enemy) const {
     const Vector3 to = enemy - h;
     const float d = to.Magnitude();
-    if (d < 1e-3f) return true;
+    if (d < 1e-3f || shotWidth <= 0) return true;
     // Walls and blocks only, swept as wide as the gun hand sits from the hero's middle.
     engine::Physics::SphereCastAll(h + Vector3{0, 1, 0}, shotWidth, to / d, d, kWallMask,
                                    engine::QueryTriggers::Ignore, castHits);

@@ -16,6 +16,9 @@
 #include "run_map/MapInfo.h"
 #include "run_map/MapStart.h"
 #include "run_map/NextRoomPortal.h"
+#include "platform/templates/Templates.h"
+#include "run_map/GameInfo.h"
+#include "weapons/BulletsController.h"
 
 namespace {
 
@@ -68,6 +71,34 @@ TEST_F(AutopilotTest, WalksIntoTheOpenPortalWhichTakesTheHeroOn) {
     map->ShowPortal();
     for (int frame = 0; frame < 60 * 20 && map->RoomNum() == 1; ++frame) Frames(1);
     EXPECT_EQ(map->RoomNum(), 2) << "the hero reached the portal";
+}
+
+TEST_F(AutopilotTest, StepsSidewaysOutOfTheLineOfAnEnemyBullet) {
+    start->Play();
+    // Nothing else to walk for: no enemy is too near or too far, every shot counts as clear.
+    pilot->engageRange = 1e4f;
+    pilot->keepAway = pilot->panicRange = 0;
+    pilot->shotWidth = 0;
+    Seconds(0.5);
+    ASSERT_EQ(pilot->LastDirection().Magnitude(), 0.0f) << "it stands and shoots";
+    Game::GameInfo& run = *Game::GameInfo::Instance();
+    ASSERT_FALSE(run.PlayerTargets.empty());
+    Game::Destroyable* shooter = run.PlayerTargets.front().Get();
+    const engine::Vector3 h = Hero();
+    engine::Vector3 toCentre = start->Map()->Center() - h;
+    toCentre.y = 0;
+    const engine::Vector3 d = toCentre.Normalized();
+    auto* bullet =
+        Game::Bullets::BulletsController::Instance()->Get(engine::Templates::Get("Bullets/Bullet"));
+    ASSERT_NE(bullet, nullptr);
+    Game::Bullets::BulletParams shot(h + d * 5 + engine::Vector3{0, 1, 0}, -d, true, 6,
+                                     Game::Damage(1), shooter, 20, 0, 0, nullptr, 0, 0);
+    bullet->Launch(shot);
+    Frames(2);
+    const engine::Vector3 dir = pilot->LastDirection();
+    ASSERT_GT(dir.Magnitude(), 0.9f) << "it moves";
+    EXPECT_LT(std::abs(engine::Vector3::Dot(dir, d)), 0.6f)
+        << "across the bullet's line, not along it: (" << dir.x << ", " << dir.z << ")";
 }
 
 }  // namespace
