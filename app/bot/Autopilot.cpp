@@ -38,6 +38,9 @@ void Autopilot::OnDisable() {
 }
 
 void Autopilot::Feed(Vector3 dir) {
+    // The stick holds its place: only a change is fed.
+    if (fed && dir.x == last.x && dir.z == last.z) return;
+    fed = true;
     last = dir;
     if (engine::Input* input = engine::Input::Find()) {
         input->FeedAxis(engine::GamepadAxis::LeftX, dir.x);

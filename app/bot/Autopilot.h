@@ -62,6 +62,7 @@ private:
     engine::NavMeshPath path;
     mutable std::vector<engine::RaycastHit> castHits;
     engine::Vector3 last{};
+    bool fed = false;
     // Which way round the nearest enemy the hero circles when it must move; flips when blocked.
     float circleSide = 1;
     std::optional<engine::Vector3> spot;

@@ -5,7 +5,8 @@
 //                      they go. Wall time per run of ten rooms.
 //   BM_BotBattleFrame  one frame of the chapter's battles while enemies stand in the room (frames
 //                      between battles are run but not counted); reports allocs_per_frame over the
-//                      battle frames (the target is 0) and how many were counted.
+//                      battle frames (the target is 0), how many were counted and in how many
+//                      anything was allocated.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -80,7 +81,7 @@ void BM_BotBattleFrame(benchmark::State& state) {
     auto inBattle = [&] {
         return run.battle->Fighting() && !Game::GameInfo::Instance()->PlayerTargets.empty();
     };
-    long long counted = 0, allocations = 0;
+    long long counted = 0, allocations = 0, allocating = 0;
     for (auto _ : state) {
         if (run.battle->Done()) {
             state.SkipWithError("the chapter ended before the frames were counted");
@@ -90,13 +91,17 @@ void BM_BotBattleFrame(benchmark::State& state) {
         const long long before = bench::Allocations();
         run.engine->Frame(engine::Engine::HeadlessDelta);
         if (steady && inBattle()) {
-            allocations += bench::Allocations() - before;
+            const long long made = bench::Allocations() - before;
+            allocations += made;
+            allocating += made > 0 ? 1 : 0;
             ++counted;
         }
     }
     state.counters["allocs_per_frame"] =
         counted ? static_cast<double>(allocations) / static_cast<double>(counted) : 0.0;
     state.counters["battle_frames"] = static_cast<double>(counted);
+    // Frames that allocated at all: a kill, a level-up or the end of a battle, not the walk.
+    state.counters["frames_allocating"] = static_cast<double>(allocating);
 }
 BENCHMARK(BM_BotBattleFrame)->Iterations(6000);
 
