@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "app/chapter/ChapterBattle.h"
+#include "app/hud/HealthBars.h"
+#include "app/hud/HitNumbers.h"
 #include "combat/Alive.h"
 #include "combat/PlayerUnit.h"
 #include "platform/core/Json.h"
@@ -134,9 +136,10 @@ BattleLook BattleLook::Load() {
     l.barBack = b.Col("back");
     Reader n = root.Sub("numbers");
     l.numbers = n.Count("count", 1, 512);
-    l.numberSize = n.Count("fontSize", 4, 200);
-    l.numberRise = n.Num("rise");
-    l.numberLife = n.Num("life", 0.05f);
+    l.numberLook.fontSize = n.Count("fontSize", 4, 200);
+    l.numberLook.rise = n.Num("rise");
+    l.numberLook.life = n.Num("life", 0.05f);
+    l.numberLook.fade = l.numberLook.life * 0.45f;
     l.onHero = n.Col("onHero");
     l.onEnemy = n.Col("onEnemy");
     l.heal = n.Col("heal");
@@ -177,26 +180,9 @@ BattleView& BattleView::Build(ChapterBattle& battle) {
     GameObject& barsRoot = ui::CreateElement("Bars", canvas);
     ui::RectOf(barsRoot).SetAnchors({0, 0}, {1, 1});
     ui::RectOf(barsRoot).SetSizeDelta({0, 0});
-    for (int i = 0; i < look.bars; ++i) {
-        ui::Image& back = Img(barsRoot, "HealthBar", look.barBack, {0, 0}, {0, 0}, {0.5f, 0},
-                              {0, 0}, {look.enemyBarWidth, 20});
-        ui::Image& fill = Img(back.GetGameObject(), "Fill", look.enemyBar, {0, 0}, {1, 1},
-                              {0.5f, 0.5f}, {0, 0}, {-6, -6});
-        fill.type = ui::ImageType::Filled;
-        fill.fillMethod = ui::FillMethod::Horizontal;
-        back.GetGameObject().SetActive(false);
-        view.bars.push_back({Handle<ui::RectTransform>(&ui::RectOf(back.GetGameObject())),
-                             Handle<ui::Image>(&fill), {}, 0, false});
-    }
-    for (int i = 0; i < look.numbers; ++i) {
-        GameObject& g = GameObject::Create("DamageNumber", &root.GetTransform());
-        auto& wt = g.AddComponent<ui::WorldText>();
-        wt.fontSize = look.numberSize;
-        wt.font = "Bold";
-        wt.color = Color::Clear();
-        g.SetActive(false);
-        view.numbers.push_back({Handle<ui::WorldText>(&wt), {}, 1e9f});
-    }
+    view.bars.Build(barsRoot, look.bars, look.barBack);
+    view.seen.resize(static_cast<size_t>(look.bars));
+    view.numbers.Build(look.numbers, look.numberLook, &root.GetTransform());
 
     ui::Image& top = Img(canvas, "TopBar", {0.07f, 0.08f, 0.13f, 0.86f}, {0, 1}, {1, 1},
                          {0.5f, 1}, {0, -24}, {-48, 150}, "Panel");
@@ -259,59 +245,42 @@ void BattleView::Follow(Vector3 hero) {
         (Vector3{at.x, 0, at.z + look.lookAhead} - ct.Position()).Normalized()));
 }
 
-void BattleView::ShowNumber(Vector3 at, float amount, Color color) {
-    if (numbers.empty()) return;
-    Number& n = numbers[nextNumber];
-    nextNumber = (nextNumber + 1) % numbers.size();
-    ui::WorldText* text = n.text.Get();
-    if (!text) return;
-    n.age = 0;
-    n.at = at;
-    text->text = std::to_string(static_cast<int>(std::lround(std::fabs(amount))));
-    text->color = color;
-    text->GetTransform().SetPosition(at);
-    text->GetGameObject().SetActive(true);
-}
-
 void BattleView::Track(Game::Alive& unit, bool hero) {
-    Bar* slot = nullptr;
-    for (Bar& b : bars)
-        if (b.unit.Get() == &unit) {
-            slot = &b;
+    Seen* slot = nullptr;
+    for (Seen& s : seen)
+        if (s.unit.Get() == &unit) {
+            slot = &s;
             break;
         }
     if (!slot)
-        for (Bar& b : bars)
-            if (!b.unit) {
-                slot = &b;
-                b.unit = Handle<Game::Alive>(&unit);
-                b.lastHealth = unit.Health.Value;
-                if (ui::Image* fill = b.fill.Get()) fill->color = hero ? look.heroBar : look.enemyBar;
-                if (ui::RectTransform* r = b.rect.Get())
-                    r->SetSizeDelta({hero ? look.heroBarWidth : look.enemyBarWidth, 20});
+        for (Seen& s : seen)
+            if (!s.unit) {
+                slot = &s;
+                s.unit = Handle<Game::Alive>(&unit);
+                s.health = unit.Health.Value;
                 break;
             }
-    if (!slot) return;
-    slot->used = true;
     const Vector3 p = unit.GetTransform().Position();
-    const float change = unit.Health.Value - slot->lastHealth;
-    if (std::fabs(change) >= 0.5f)
-        ShowNumber(p + Vector3{0, look.barHeight - 0.4f, 0}, change,
-                   change > 0 ? look.heal : (hero ? look.onHero : look.onEnemy));
-    slot->lastHealth = unit.Health.Value;
+    if (slot) {
+        slot->used = true;
+        const float change = unit.Health.Value - slot->health;
+        if (std::fabs(change) >= 0.5f)
+            numbers.Show(p + Vector3{0, look.barHeight - 0.4f, 0},
+                         static_cast<int>(std::lround(std::fabs(change))),
+                         change > 0 ? look.heal : (hero ? look.onHero : look.onEnemy));
+        slot->health = unit.Health.Value;
+    }
     Camera* cam = camera.Get();
-    ui::RectTransform* rect = slot->rect.Get();
-    if (!cam || !rect) return;
+    if (!cam || !unit.IsAlive()) return;
     const Vector3 s = cam->WorldToScreenPoint(p + Vector3{0, look.barHeight, 0});
-    const bool show = s.z > 0.5f && unit.IsAlive();
-    if (rect->GetGameObject().ActiveSelf() != show) rect->GetGameObject().SetActive(show);
-    if (!show) return;
-    rect->SetScreenPosition({s.x, s.y});
-    if (ui::Image* fill = slot->fill.Get()) fill->SetFillAmount(unit.Health.Amount());
+    if (s.z > 0.5f)
+        bars.Show({s.x, s.y}, unit.Health.Amount(), hero ? look.heroBar : look.enemyBar,
+                  hero ? look.heroBarWidth : look.enemyBarWidth);
 }
 
 void BattleView::LateUpdate() {
-    for (Bar& b : bars) b.used = false;
+    for (Seen& s : seen) s.used = false;
+    bars.Begin();
     Game::GameInfo* run = Game::GameInfo::IsInstanced() ? Game::GameInfo::Instance() : nullptr;
     Game::PlayerUnit* hero = run ? run->PlayerUnit() : nullptr;
     if (hero) {
@@ -323,27 +292,11 @@ void BattleView::LateUpdate() {
             if (auto* unit = dynamic_cast<Game::Alive*>(target.Get());
                 unit && unit->GetGameObject().ActiveInHierarchy())
                 Track(*unit, false);
-    // Bars of units that left the battle are free again.
-    for (Bar& b : bars) {
-        if (b.used) continue;
-        b.unit = {};
-        if (ui::RectTransform* r = b.rect.Get(); r && r->GetGameObject().ActiveSelf())
-            r->GetGameObject().SetActive(false);
-    }
-    const float dt = Time::DeltaTime();
-    for (Number& n : numbers) {
-        if (n.age > look.numberLife) continue;
-        n.age += dt;
-        ui::WorldText* text = n.text.Get();
-        if (!text) continue;
-        if (n.age > look.numberLife) {
-            text->GetGameObject().SetActive(false);
-            continue;
-        }
-        text->GetTransform().SetPosition(n.at + Vector3{0, n.age * look.numberRise, 0});
-        const float fade = look.numberLife * 0.45f;
-        text->color.a = 1.0f - std::max(0.0f, n.age - (look.numberLife - fade)) / fade;
-    }
+    bars.End();
+    // Units that left the battle free their place.
+    for (Seen& s : seen)
+        if (!s.used) s.unit = {};
+    numbers.Tick(Time::DeltaTime());
 
     const Game::MapInfo* map =
         Game::MapStart::Current() ? Game::MapStart::Current()->Map() : nullptr;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/hud/HealthBars.h"
+#include "app/hud/HitNumbers.h"
 #include "platform/core/Math.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Object.h"
@@ -36,8 +38,8 @@ struct BattleLook {
     int bars = 48;
     float barHeight = 2.3f, heroBarWidth = 130, enemyBarWidth = 104;
     engine::Color heroBar, enemyBar, barBack;
-    int numbers = 32, numberSize = 26;
-    float numberRise = 1.4f, numberLife = 0.9f;
+    int numbers = 32;
+    hud::HitNumbersLook numberLook;
     engine::Color onHero, onEnemy, heal;
     std::string roomText, moneyText, hintText, pausedText, finishedText, lostText;
 
@@ -60,28 +62,21 @@ protected:
     void OnDestroy() override;
 
 private:
-    struct Bar {
-        engine::Handle<engine::ui::RectTransform> rect;
-        engine::Handle<engine::ui::Image> fill;
+    // A unit's health as last seen, so a change shows its number.
+    struct Seen {
         engine::Handle<Game::Alive> unit;
-        float lastHealth = 0;
+        float health = 0;
         bool used = false;
-    };
-    struct Number {
-        engine::Handle<engine::ui::WorldText> text;
-        engine::Vector3 at;
-        float age = 1e9f;
     };
     void Follow(engine::Vector3 hero);
     void Track(Game::Alive& unit, bool hero);
-    void ShowNumber(engine::Vector3 at, float amount, engine::Color color);
 
     BattleLook look;
     engine::Handle<ChapterBattle> battle;
     engine::Handle<engine::Camera> camera;
-    std::vector<Bar> bars;
-    std::vector<Number> numbers;
-    size_t nextNumber = 0;
+    hud::HealthBars bars;
+    hud::HitNumbers numbers;
+    std::vector<Seen> seen;
     engine::Handle<engine::ui::Text> roomLabel, moneyLabel, banner;
     engine::Handle<engine::ui::RectTransform> pausePanel;
     int shownRoom = -1, shownMoney = -1;
