@@ -27,7 +27,6 @@
 #include "run_map/MapInfo.h"
 #include "run_map/MapLayout.h"
 #include "run_map/MapStart.h"
-#include "weapons/IBattleRoster.h"
 
 namespace app {
 
@@ -49,34 +48,6 @@ std::string ChooseMap(const std::string& asked) {
         if (const auto* info = user->UserInfo.Maps->CurrentMapInfo(); info && HasChapter(info->Name))
             return info->Name;
     return kFirstChapter;
-}
-
-// The run state's teams as the weapon controllers still read them.
-class RunRoster final : public Game::IBattleRoster {
-public:
-    bool MapExists() const override { return true; }
-    Game::BaseUnit* PlayerUnit() const override {
-        return Game::GameInfo::IsInstanced() ? Game::GameInfo::Instance()->PlayerUnit() : nullptr;
-    }
-    std::span<const Team> Teams() const override {
-        if (!Game::GameInfo::IsInstanced()) return {};
-        const auto run = Game::GameInfo::Instance()->Teams();
-        if (teams.size() < run.size()) teams.resize(run.size());
-        for (size_t i = 0; i < run.size(); ++i) {
-            teams[i].Index = run[i].Index;
-            teams[i].Members.clear();
-            for (const auto& m : run[i].Members)
-                if (auto* a = dynamic_cast<Game::Alive*>(m.Get())) teams[i].Members.emplace_back(a);
-        }
-        return {teams.data(), run.size()};
-    }
-
-private:
-    mutable std::vector<Team> teams;
-};
-RunRoster& Roster() {
-    static RunRoster roster;
-    return roster;
 }
 
 Game::MapInfo* CurrentMap() {
@@ -104,7 +75,6 @@ ChapterBattle& ChapterBattle::Build(const ChapterOptions& options) {
     battle.mapName = mapName;
     battle.waitUntil = engine::Time::GameTime() + kSettle;
     Game::IBattleWindows::SetCurrent(&battle);
-    Game::IBattleRoster::SetCurrent(&Roster());
     Game::EnemiesController::Instance()->OnEnemyDie.AddListener(
         EnemyDie::Bind(&battle, &ChapterBattle::OnEnemyDie));
     engine::Log::Info("chapter " + mapName + " from room " +
@@ -115,7 +85,6 @@ ChapterBattle& ChapterBattle::Build(const ChapterOptions& options) {
 void ChapterBattle::OnDestroy() {
     if (&Game::IBattleWindows::Current() == static_cast<Game::IBattleWindows*>(this))
         Game::IBattleWindows::SetCurrent(nullptr);
-    if (&Game::IBattleRoster::Current() == &Roster()) Game::IBattleRoster::SetCurrent(nullptr);
     if (Game::EnemiesController::IsInstanced())
         Game::EnemiesController::Instance()->OnEnemyDie.RemoveListener(
             EnemyDie::Bind(this, &ChapterBattle::OnEnemyDie));
