@@ -64,6 +64,7 @@ TEST_F(AutopilotTest, WalksToTheFirstGoalThatHasAPointThroughTheMoveStick) {
 
 TEST_F(AutopilotTest, WalksIntoTheOpenPortalWhichTakesTheHeroOn) {
     Game::MapInfo* map = start->Map();
+    ASSERT_EQ(pilot->Goals().Count(), 1u) << "the portal is the one default goal";
     ASSERT_EQ(map->RoomNum(), 1);
     ASSERT_NE(map->Portal(), nullptr) << "room 1 has a portal in its walls";
     Seconds(2);
@@ -71,6 +72,18 @@ TEST_F(AutopilotTest, WalksIntoTheOpenPortalWhichTakesTheHeroOn) {
     map->ShowPortal();
     for (int frame = 0; frame < 60 * 20 && map->RoomNum() == 1; ++frame) Frames(1);
     EXPECT_EQ(map->RoomNum(), 2) << "the hero reached the portal";
+}
+
+TEST_F(AutopilotTest, AGoalRegisteredByItsComponentTypeIsVisitedWhileItsObjectIsActive) {
+    // How a piece that leaves something to walk up to registers it: one line, by its type.
+    pilot->Goals().Clear();
+    pilot->Goals().VisitEach<Game::NextRoomPortal>("any open portal");
+    Game::MapInfo* map = start->Map();
+    Seconds(1);
+    EXPECT_EQ(engine::Input::Find()->StickDirection().Magnitude(), 0.0f) << "none is open";
+    map->ShowPortal();
+    for (int frame = 0; frame < 60 * 20 && map->RoomNum() == 1; ++frame) Frames(1);
+    EXPECT_EQ(map->RoomNum(), 2);
 }
 
 TEST_F(AutopilotTest, StepsSidewaysOutOfTheLineOfAnEnemyBullet) {
