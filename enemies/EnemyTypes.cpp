@@ -9,14 +9,27 @@
 #include "enemies/EnemiesController.h"
 #include "enemies/EnemyHider.h"
 #include "enemies/EnemySeporator.h"
+#include "enemies/DioganalRoomMover.h"
+#include "enemies/FollowMover.h"
+#include "enemies/JumpMover.h"
+#include "enemies/MeleeSelfDestruction.h"
 #include "enemies/MeleeWeapon.h"
 #include "enemies/MoveController.h"
+#include "enemies/RandomMover.h"
+#include "enemies/RicochetMover.h"
+#include "enemies/RicochetStepMover.h"
+#include "enemies/StepMover.h"
+#include "enemies/ZoneWeapon.h"
 #include "items/Talents.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/templates/Assets.h"
 #include "platform/templates/Registry.h"
 #include "platform/templates/Templates.h"
+#include "weapons/FirePathZone.h"
+#include "weapons/GrenadeDropLight.h"
+#include "weapons/WeaponObject.h"
+#include "weapons/WeaponTypes.h"
 
 namespace Game {
 
@@ -25,8 +38,52 @@ void RegisterEnemyTypes() {
     RegisterCombatTypes();
     Data::RegisterTalentTypes();  // ParamValue, for the difficulty rows
     Registry::Enum<HideType>("HideType", {"Down", "Shader"});
+    RegisterWeaponTypes();  // landing weapons, drop markers and fire-path zones
     Registry::Type<MoveController>("MoveController");
-    Registry::Type<Enemies::MeleeWeapon>("MeleeWeapon");
+    Registry::Type<StepMover>("StepMover")
+        .Base<MoveController>()
+        .Field("stepTime", &StepMover::stepTime)
+        .Field("stepInterval", &StepMover::stepInterval);
+    Registry::Type<DioganalRoomMover>("DioganalRoomMover")
+        .Base<StepMover>()
+        .Field("borderOffset", &DioganalRoomMover::borderOffset)
+        .Field("distance", &DioganalRoomMover::distance);
+    Registry::Type<RandomMover>("RandomMover")
+        .Base<StepMover>()
+        .Field("stepMin", &RandomMover::stepMin)
+        .Field("stepMax", &RandomMover::stepMax);
+    Registry::Type<FollowMover>("FollowMover").Base<StepMover>();
+    Registry::Type<RicochetMover>("RicochetMover")
+        .Base<MoveController>()
+        .Field("RandomStartDirection", &RicochetMover::RandomStartDirection)
+        .Field("StartDirection", &RicochetMover::StartDirection);
+    Registry::Type<RicochetStepMover>("RicochetStepMover")
+        .Base<RicochetMover>()
+        .Field("stepTime", &RicochetStepMover::stepTime)
+        .Field("stepInterval", &RicochetStepMover::stepInterval)
+        .Field("randomDirectionAfterStep", &RicochetStepMover::randomDirectionAfterStep);
+    Registry::Type<JumpMover>("JumpMover")
+        .Base<UnitMover>()
+        .Field("jumpHeight", &JumpMover::jumpHeight)
+        .Field("maxDistance", &JumpMover::maxDistance)
+        .Field("shootOnLanding", &JumpMover::shootOnLanding);
+    Registry::Type<Enemies::MeleeWeapon>("MeleeWeapon")
+        .Field("damage", &Enemies::MeleeWeapon::damage)
+        .Field("damageElement", &Enemies::MeleeWeapon::damageElement)
+        .Field("cooldown", &Enemies::MeleeWeapon::cooldown)
+        .Field("inActiveDelay", &Enemies::MeleeWeapon::inActiveDelay)
+        .Field("backForce", &Enemies::MeleeWeapon::backForce)
+        .Field("attackEffect", &Enemies::MeleeWeapon::attackEffect)
+        .Field("attackAnimation", &Enemies::MeleeWeapon::attackAnimation);
+    Registry::Type<Enemies::MeleeSelfDestruction>("MeleeSelfDestruction")
+        .Base<Enemies::MeleeWeapon>()
+        .Field("explosionRadius", &Enemies::MeleeSelfDestruction::explosionRadius)
+        .Field("dropLight", &Enemies::MeleeSelfDestruction::dropLight);
+    Registry::Type<ZoneWeapon>("ZoneWeapon")
+        .Field("damage", &ZoneWeapon::damage)
+        .Field("zoneTime", &ZoneWeapon::zoneTime)
+        .Field("affectorTime", &ZoneWeapon::affectorTime)
+        .Field("zone", &ZoneWeapon::zone);
     Registry::Type<EnemyHider>("EnemyHider")
         .Field("hideType", &EnemyHider::hideType)
         .Field("hideMaterial", &EnemyHider::hideMaterial)
