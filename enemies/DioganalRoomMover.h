@@ -28,6 +28,9 @@ public:
 
     engine::Vector3 GetNewPoint() override;
 
+    // The fan of the last attempt.
+    const std::array<PointInfo, Candidates>& LastCandidates() const { return candidates; }
+
 private:
     // Kept for the enemy's life, so planning a dash reuses the corner buffers.
     std::array<PointInfo, Candidates> candidates;
