@@ -151,6 +151,52 @@ void CheckTemplate(const std::string& name, const engine::GameObject& root,
         if (!NonNegative(h->hideTime)) field(*h, "hideTime", "must be a number of 0 or more");
         if (!std::isfinite(h->downHeight)) field(*h, "downHeight", "must be a number");
     }
+    auto nonNegative = [&](const engine::Component& c, const char* f, float v) {
+        if (!NonNegative(v)) field(c, f, "must be a number of 0 or more");
+    };
+    for (const StepMover* m : root.GetComponentsInChildren<StepMover>(true)) {
+        nonNegative(*m, "stepTime", m->stepTime);
+        nonNegative(*m, "stepInterval", m->stepInterval);
+    }
+    for (const DioganalRoomMover* m : root.GetComponentsInChildren<DioganalRoomMover>(true)) {
+        nonNegative(*m, "borderOffset", m->borderOffset);
+        if (!(std::isfinite(m->distance) && m->distance > 0))
+            field(*m, "distance", "must be a number above 0");
+    }
+    for (const RandomMover* m : root.GetComponentsInChildren<RandomMover>(true)) {
+        nonNegative(*m, "stepMin", m->stepMin);
+        if (!std::isfinite(m->stepMax) || m->stepMax < m->stepMin)
+            field(*m, "stepMax", "must be a number of stepMin or more");
+    }
+    for (const RicochetStepMover* m : root.GetComponentsInChildren<RicochetStepMover>(true)) {
+        nonNegative(*m, "stepTime", m->stepTime);
+        nonNegative(*m, "stepInterval", m->stepInterval);
+    }
+    for (const RicochetMover* m : root.GetComponentsInChildren<RicochetMover>(true))
+        if (!m->RandomStartDirection &&
+            !(std::isfinite(m->StartDirection.x) && std::isfinite(m->StartDirection.z) &&
+              m->StartDirection.x * m->StartDirection.x + m->StartDirection.z * m->StartDirection.z >
+                  1e-6f))
+            field(*m, "StartDirection", "must point somewhere on the ground");
+    for (const JumpMover* m : root.GetComponentsInChildren<JumpMover>(true)) {
+        nonNegative(*m, "jumpHeight", m->jumpHeight);
+        if (!(std::isfinite(m->maxDistance) && m->maxDistance > 0))
+            field(*m, "maxDistance", "must be a number above 0");
+    }
+    for (const Enemies::MeleeWeapon* w : root.GetComponentsInChildren<Enemies::MeleeWeapon>(true)) {
+        nonNegative(*w, "damage", w->damage);
+        nonNegative(*w, "cooldown", w->cooldown);
+        nonNegative(*w, "inActiveDelay", w->inActiveDelay);
+        if (!std::isfinite(w->backForce)) field(*w, "backForce", "must be a number");
+    }
+    for (const auto* w : root.GetComponentsInChildren<Enemies::MeleeSelfDestruction>(true))
+        nonNegative(*w, "explosionRadius", w->explosionRadius);
+    for (const ZoneWeapon* w : root.GetComponentsInChildren<ZoneWeapon>(true)) {
+        nonNegative(*w, "zoneTime", w->zoneTime);
+        nonNegative(*w, "affectorTime", w->affectorTime);
+        if (!NonNegative(w->damage.Value)) field(*w, "damage", "must be a number of 0 or more");
+        if (!w->zone) field(*w, "zone", "names no fire-path zone, so it lays nothing");
+    }
     for (const EnemySeporator* s : root.GetComponentsInChildren<EnemySeporator>(true)) {
         if (s->count < 0 || s->count > kMaxPieces) field(*s, "count", "must lie between 0 and 16");
         if (!std::isfinite(s->kickForce)) field(*s, "kickForce", "must be a number");

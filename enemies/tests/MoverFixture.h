@@ -142,7 +142,7 @@ protected:
         engine::GameObject& h = engine::GameObject::Create("Hero");
         h.SetLayer(BaseEnemy::ContactLayer);
         h.GetTransform().SetPosition(at);
-        h.AddComponent<engine::Rigidbody>().SetKinematic(true);
+        h.AddComponent<engine::Rigidbody>();
         h.AddComponent<engine::SphereCollider>().SetRadius(0.4f);
         PlayerUnit& hero = h.AddComponent<PlayerUnit>();
         hero.Init(UnitInfo("Hero", Data::Skin{}, 0, {}), {});

@@ -91,11 +91,13 @@ const KindCase kinds[] = {
 TEST_F(MoverTest, EveryKindMovesWhenFreeAndStandsWhileDeadOrHeldByItsWeapon) {
     Room& room = Yard();
     const Vector3 centre = room.CenterPosition();
-    Hero(centre + Vector3{3, 0, 3});
+    PlayerUnit& hero = Hero(centre + Vector3{3, 0, 3});
     enum class State { Free, Dead, Held };
     for (const KindCase& k : kinds) {
         for (State state : {State::Free, State::Dead, State::Held}) {
             SCOPED_TRACE(std::string(k.name) + " " + std::to_string(static_cast<int>(state)));
+            // Chasers shove the hero about; each case starts with it in the same spot.
+            hero.GetTransform().SetPosition(centre + Vector3{3, 0, 3});
             // The gun aims for ever and holds its owner still while it does.
             engine::Json gun = {{{"name", "Gun"},
                                  {"components",
