@@ -8,6 +8,11 @@ namespace Game {
 
 using engine::Vector3;
 
+void DioganalRoomMover::Init(BaseEnemy* enemy) {
+    StepMover::Init(enemy);
+    for (PointInfo& c : candidates) c.Path.Reserve(PathCapacity);
+}
+
 Vector3 DioganalRoomMover::GetNewPoint() {
     const Vector3 here = OwnPosition();
     const Vector3 forward = OwnForward();
@@ -22,10 +27,12 @@ Vector3 DioganalRoomMover::GetNewPoint() {
             c.Distance = PathLength(here, c.Path);
             order[static_cast<size_t>(i)] = i;
         }
-        // Indices are sorted, not the candidates: moving a path would move its buffer.
-        std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
-            return candidates[static_cast<size_t>(a)].Distance >
-                   candidates[static_cast<size_t>(b)].Distance;
+        // Indices are sorted, not the candidates: moving a path would move its buffer. Ties
+        // keep the fan's order; a plain sort with the index as tie-break needs no buffer.
+        std::sort(order.begin(), order.end(), [this](int a, int b) {
+            const float da = candidates[static_cast<size_t>(a)].Distance;
+            const float db = candidates[static_cast<size_t>(b)].Distance;
+            return da != db ? da > db : a < b;
         });
         int qualifying = 0;
         while (qualifying < Picks) {

@@ -26,6 +26,7 @@ public:
     float borderOffset = 1;
     float distance = 30;
 
+    void Init(BaseEnemy* enemy) override;
     engine::Vector3 GetNewPoint() override;
 
     // The fan of the last attempt.

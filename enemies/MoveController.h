@@ -21,6 +21,9 @@ public:
     static constexpr float MinHealth = 1e-6f;
     // The walkable area of every room's mesh.
     static constexpr int WalkableMask = 1;
+    // Corners each path buffer holds from the start: longer than any walk across a room, so
+    // planning in battle never grows one.
+    static constexpr size_t PathCapacity = 64;
 
     engine::Handle<BaseEnemy> enemyController;
 

@@ -16,6 +16,7 @@ void StepMover::Init(BaseEnemy* enemy) {
     targetPoint = OwnPosition();
     // Cleared, not replaced: the corner buffer is kept from life to life.
     targetPositionPath.Clear();
+    targetPositionPath.Reserve(PathCapacity);
     corner = 0;
 }
 
