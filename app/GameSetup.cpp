@@ -40,6 +40,7 @@
 #include "presentation/PresentationContentCheck.h"
 #include "presentation/PresentationTypes.h"
 #include "profile/Maps.h"
+#include "run_map/LootContentCheck.h"
 #include "run_map/MapContentCheck.h"
 #include "run_map/MapTypes.h"
 #include "run_map/RunTypes.h"
@@ -157,6 +158,7 @@ std::vector<std::string> CheckContent() {
     for (auto& fault : Game::CheckBulletContent()) faults.push_back(std::move(fault));
     for (auto& fault : Game::CheckWeaponContent()) faults.push_back(std::move(fault));
     for (auto& fault : Game::CheckMapContent()) faults.push_back(std::move(fault));
+    for (auto& fault : Game::CheckLootContent()) faults.push_back(std::move(fault));
     // An enumeration without declared values would take any number from content.
     for (const auto& field : engine::Registry::UndeclaredEnums())
         faults.push_back("content type field " + field +
