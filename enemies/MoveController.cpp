@@ -26,10 +26,6 @@ void MoveController::Init(BaseEnemy* enemy) {
     mover->Init(enemy, [this]() { return MoveDirection(); });
 }
 
-Vector3 MoveController::GetTargetPosition() {
-    return OwnPosition();
-}
-
 bool MoveController::Held() const {
     const BaseEnemy* enemy = enemyController.Get();
     if (!enemy || enemy->Health.Value < MinHealth) return true;
@@ -37,15 +33,15 @@ bool MoveController::Held() const {
     return weapons && weapons->MoveLocked();
 }
 
-Vector3 MoveController::MoveDirection() const {
+Vector3 MoveController::MoveDirection() {
+    // Asked while held, the stepping kinds' clocks would run on with nobody walking.
     if (Held()) return {};
-    // The pattern's clocks run on; asking is what advances them.
-    return const_cast<MoveController*>(this)->GetTargetPosition() - OwnPosition();
+    return GetTargetPosition() - OwnPosition();
 }
 
-Vector3 MoveController::MovePosition() const {
+Vector3 MoveController::MovePosition() {
     if (Held()) return OwnPosition();
-    return const_cast<MoveController*>(this)->GetTargetPosition();
+    return GetTargetPosition();
 }
 
 Vector3 MoveController::OwnPosition() const {

@@ -32,12 +32,12 @@ public:
     virtual void Init(BaseEnemy* enemy);
     // Where the enemy wants to be now. The stepping kinds count their timers down here, so it is
     // asked once per physics step, and only while the enemy may walk.
-    virtual engine::Vector3 GetTargetPosition();
+    virtual engine::Vector3 GetTargetPosition() = 0;
 
     // Zero while dead or held by its weapon; else the way to the target point, not normalised.
-    virtual engine::Vector3 MoveDirection() const;
+    engine::Vector3 MoveDirection();
     // The target point while the enemy may move, else where it stands.
-    engine::Vector3 MovePosition() const;
+    engine::Vector3 MovePosition();
 
     BaseEnemy* Owner() const { return enemyController.Get(); }
 
