@@ -3,11 +3,14 @@
 // asset name; per-unit state lives in the unit (its parameter manager's list and what the perk
 // made there), never in the perk.
 
+#include <exception>
 #include <memory>
 #include <string>
 
 #include "items/Rarity.h"
+#include "platform/scene/GameObject.h"
 #include "platform/templates/Assets.h"
+#include "platform/templates/TemplateRef.h"
 
 namespace Game {
 class ParamsManager;
@@ -47,6 +50,15 @@ protected:
     static Game::WeaponController* PlayerWeapons(const Game::Destroyable* unit);
     // A content fault in this perk's file: "field \"name\": what".
     [[noreturn]] void Refuse(const std::string& field, const std::string& what) const;
+    // The template exists and its root carries a T (content checks).
+    template <class T>
+    static bool RootHas(const engine::TemplateRef& prefab) {
+        try {
+            return prefab && prefab.Prototype().template GetComponent<T>() != nullptr;
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
 };
 
 using PerkPtr = std::shared_ptr<BasePerk>;
