@@ -47,10 +47,11 @@ class PerkTest : public CombatTests::CombatTest {
 protected:
     void SetUp() override {
         CombatTest::SetUp();
+        // First: the map's types register materials, after which this would register nothing.
+        engine::FrameRenderer::RegisterTypes();
         RegisterPerkTypes();
         RegisterEnemyTypes();
         RegisterWeaponControllerTypes();
-        engine::FrameRenderer::RegisterTypes();
         engine::PhysicsSystem::Install(*engine);
         Tollvane::Localizator::LoadTable("Key\tEnglish\nheadshot\tHeadshot!\n");
     }
