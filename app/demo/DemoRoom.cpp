@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -27,7 +26,8 @@
 #include "items/WeaponPreset.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/SphereCollider.h"
-#include "weapons/IBattleRoster.h"
+#include "run_map/GameInfo.h"
+#include "run_map/MapInfo.h"
 #include "weapons/ISoundPlayer.h"
 #include "weapons/WeaponController.h"
 #include "weapons/WeaponTypes.h"
@@ -304,16 +304,6 @@ ui::Text& Label(GameObject& parent, const char* name, const std::string& text, i
 
 // [SECTION] hero
 
-// The room as the hero's weapon controller reads it: a map, the hero's team and the enemies.
-class DemoRoster final : public Game::IBattleRoster {
-public:
-    std::vector<Team> teams{{0, {}}, {1, {}}};
-    Game::BaseUnit* hero = nullptr;
-    bool MapExists() const override { return true; }
-    Game::BaseUnit* PlayerUnit() const override { return hero; }
-    std::span<const Team> Teams() const override { return teams; }
-};
-
 // The weapons' sounds through the room's one source.
 class DemoSounds final : public Game::ISoundPlayer {
 public:
@@ -452,7 +442,9 @@ public:
     Handle<ui::Text> waveText;
     Handle<ui::Image> xpFill;
     Handle<AudioSource> sfx;
-    DemoRoster roster;
+    // The room as the hero's weapon controller reads it: the run state with the hero's team
+    // and the enemies, beside a bare map (a controller fights only on a map).
+    Handle<Game::GameInfo> run;
     DemoSounds sounds;
     Handle<ui::RectTransform> pausePanel;
     Vector3 heroFree;
@@ -595,7 +587,6 @@ public:
     void OnDestroy() override {
         if (paused) Time::PopFreeze();
         paused = false;
-        if (&Game::IBattleRoster::Current() == &roster) Game::IBattleRoster::SetCurrent(nullptr);
         if (&Game::ISoundPlayer::Current() == &sounds) Game::ISoundPlayer::SetCurrent(nullptr);
     }
 
@@ -793,8 +784,7 @@ GameObject& MakeHero(const RoomDef& d, Vector3 at, Color color, Handle<Game::Mov
     }
     if (MeshRenderer* torso = model.GetComponentInChildren<MeshRenderer>()) torso->shadowRadius = 0.55f;
     // The weapon in hand is known now: the controller takes it up, aiming for the room.
-    dir.roster.hero = &unit;
-    dir.roster.teams[0].Members.emplace_back(&unit);
+    dir.run->Init(&unit);
     arms.Init(unit);
     auto& poser = model.AddComponent<DemoPoser>();
     poser.animator = skin->Animator;
@@ -827,7 +817,8 @@ void BuildDemoRoom(Engine& engine, const DemoOptions& options) {
     auto& dir = root.AddComponent<DemoDirector>();
     dir.room = d;
     dir.options = options;
-    Game::IBattleRoster::SetCurrent(&dir.roster);
+    dir.run = &GameObject::Create("GameInfo").AddComponent<Game::GameInfo>();
+    GameObject::Create("Map").AddComponent<Game::MapInfo>();
 
     // Light and camera.
     GameObject& sun = GameObject::Create("Sun");
@@ -1080,7 +1071,7 @@ void BuildDemoRoom(Engine& engine, const DemoOptions& options) {
                 if (DemoDirector* dd = director.Get()) dd->HeroHit(index, hit.Damage);
             });
             u.alive = Handle<Game::Alive>(&alive);
-            dir.roster.teams[1].Members.emplace_back(&alive);
+            dir.run->AddEnemy(&alive);
         }
         u.speed = hero ? d.heroSpeed : Random::Range(d.enemySpeedMin, d.enemySpeedMax);
         u.health = d.health;
