@@ -27,6 +27,9 @@ void FlyingShields::Init(ParamsManager& manager, const Data::Perks::PerkPtr& sen
         Destroyable* shield = handle.Get();
         shield->OnDie.AddListener(
             engine::Delegate<void(Destroyable*, Destroyable*)>::Bind(this, &FlyingShields::OnShieldDie));
+        // The set's shields last as long as they are not broken: perks last the scene, and a
+        // shield lost to a room change would hand the perk back after one room.
+        if (auto* object = dynamic_cast<ShieldObject*>(shield)) object->KeepThroughRoomChanges();
         shield->Init();
         if (owner) shield->SetTeam(owner->Team());
     }

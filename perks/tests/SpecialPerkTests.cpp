@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "combat/IRoomEvents.h"
+#include "combat/tests/BattleMap.h"
 #include "combat/ShieldObject.h"
 #include "perks/DamageZonePerk.h"
 #include "perks/FirePath.h"
@@ -56,6 +56,7 @@ TEST_F(SpecialPerkTest, ASetWithoutShieldsGivesThePerkBackAtOnce) {
 }
 
 TEST_F(SpecialPerkTest, ShieldsGuardTheHeroUntilTheLastBreaksThenThePerkIsOfferedAgain) {
+    CombatTests::PlaceMap();
     PlayerUnit& hero = Hero(40, {3, 0, 3});
     ParamsManager& pm = *hero.ParamsManager();
     auto perk = Shields(2);
@@ -74,6 +75,11 @@ TEST_F(SpecialPerkTest, ShieldsGuardTheHeroUntilTheLastBreaksThenThePerkIsOffere
     Frames(1);
     EXPECT_EQ(set->GetTransform().Position(), (Vector3{-4, 0, 6}));
 
+    // Rooms change; the set's shields stand until they are broken.
+    for (int room = 0; room < 2; ++room) CombatTests::NextRoom();
+    Frames(1);
+    ASSERT_EQ(set->shields.size(), 2u);
+    EXPECT_EQ(pm.Perks()->size(), 1u);
     std::vector<Destroyable*> shields;
     for (const auto& s : set->shields) shields.push_back(s.Get());
     HitInfo first(shields[0], 1000, nullptr);
@@ -88,6 +94,7 @@ TEST_F(SpecialPerkTest, ShieldsGuardTheHeroUntilTheLastBreaksThenThePerkIsOffere
 }
 
 TEST_F(SpecialPerkTest, PerkZonesFollowTheHeroAndOutliveTheRoom) {
+    CombatTests::PlaceMap();
     PlayerUnit& hero = Hero(40);
     ParamsManager& pm = *hero.ParamsManager();
     auto aura = MakePerk<Data::Perks::DamageZonePerk>("Aura");
@@ -110,7 +117,7 @@ TEST_F(SpecialPerkTest, PerkZonesFollowTheHeroAndOutliveTheRoom) {
     Frames(1);
     EXPECT_EQ(zone->GetTransform().Position(), (Vector3{5, 0, 2}));
     EXPECT_FLOAT_EQ(zone->tickDamage.Value, 5);
-    IRoomEvents::OnRoomChange().Invoke();
+    CombatTests::NextRoom();
     Frames(1);
     EXPECT_FALSE(zone->IsDestroyed());
     ASSERT_EQ(engine::FindObjectsOfType<DamageZone>().size(), 1u);
