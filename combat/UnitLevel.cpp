@@ -8,10 +8,11 @@
 #include "battle_ui/ITextController.h"
 #include "combat/IEffectsPool.h"
 #include "combat/ILevelUpUi.h"
-#include "combat/IPerkRoller.h"
 #include "combat/PlayerUnit.h"
 #include "combat/TextCase.h"
 #include "items/UnitLevels.h"
+#include "platform/core/Log.h"
+#include "run_map/LootRoll.h"
 #include "platform/scene/GameObject.h"
 
 namespace Game {
@@ -87,9 +88,13 @@ void UnitLevel::LevelUp() {
     ILevelUpUi& ui = ILevelUpUi::Current();
     ui.ShowLevel(level);
     ui.ShowExp(ExpFill());
-    std::vector<IPerkRoller::PerkPtr> perks =
-        IPerkRoller::Current().RollPerks(table->LevelUpPerksDrop, unit ? unit->ParamsManager() : nullptr);
+    std::vector<LootRoll::PerkPtr> perks =
+        LootRoll::RollPerks(table->LevelUpPerksDrop, unit ? unit->ParamsManager() : nullptr);
     perks.erase(std::remove(perks.begin(), perks.end(), nullptr), perks.end());
+    std::string offer;
+    for (const auto& perk : perks) offer += (offer.empty() ? "" : ", ") + perk->Name();
+    engine::Log::Info("Level up to " + std::to_string(level) + ": perks offered: " +
+                      (offer.empty() ? "none" : offer));
     if (perks.empty()) {
         // Nothing to choose: straight on to the next level, if the experience holds one.
         ShowLevelUp();
