@@ -14,6 +14,7 @@
 #include "perks/PerkTypes.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/FrameRenderer.h"
 #include "platform/scene/GameObject.h"
@@ -43,6 +44,16 @@ std::shared_ptr<Named<P>> MakePerk(const std::string& name) {
     return std::make_shared<Named<P>>(name);
 }
 
+// Effects copied from their templates, so pieces with trigger volumes work.
+struct CopyingPool : IEffectsPool {
+    engine::GameObject* Show(const engine::TemplateRef& effect, Vector3 position) override {
+        engine::GameObject& go = engine::Instantiate(effect);
+        go.GetTransform().SetPosition(position);
+        return &go;
+    }
+    void Hide(engine::GameObject& effect) override { effect.SetActive(false); }
+};
+
 class PerkTest : public CombatTests::CombatTest {
 protected:
     void SetUp() override {
@@ -56,8 +67,9 @@ protected:
         Tollvane::Localizator::LoadTable("Key\tEnglish\nheadshot\tHeadshot!\n");
     }
 
-    // The hero, team 0, with one weapon of the given damage per second at its start values.
-    PlayerUnit& Hero(float dps = 40, Vector3 at = {}, float health = 100) {
+    // The hero, team 0, with one weapon of the given damage per second at its start values. It
+    // fires shipped bullets at the run's enemies when there is a run and a map.
+    PlayerUnit& Hero(float dps = 40, Vector3 at = {}, float health = 100, float cooldown = 1) {
         engine::GameObject& go = engine::GameObject::Create("Hero");
         go.SetLayer(8);
         go.GetTransform().SetPosition(at);
@@ -65,14 +77,23 @@ protected:
         PlayerUnit& hero = go.AddComponent<PlayerUnit>();
         hero.baseHealth = health;
         go.AddComponent<ParamsManager>();
-        go.AddComponent<WeaponController>();
+        WeaponController& controller = go.AddComponent<WeaponController>();
+        // Outside the hero's own collider, which would stop its shots as a wall.
+        engine::GameObject& muzzle = engine::GameObject::Create("ShootPoint", &go.GetTransform());
+        muzzle.GetTransform().SetLocalPosition({0, 1.1f, 0.6f});
+        controller.shootPoint = &muzzle.GetTransform();
         engine::GameObject& gun = engine::GameObject::Create("Gun", &go.GetTransform());
         WeaponObject& weapon = gun.AddComponent<WeaponObject>();
-        weapon.weaponParams.Damage = Damage(dps);
-        weapon.weaponParams.Cooldown = 1;
+        weapon.weaponParams.Damage = Damage(dps * cooldown);
+        weapon.weaponParams.Cooldown = cooldown;
         weapon.weaponParams.Bullets = 1;
         weapon.weaponParams.BurstVolume = 1;
-        // Never fires by itself in these tests: nothing is in its target list.
+        weapon.weaponParams.BulletSpeed = 30;
+        weapon.weaponParams.Range = 40;
+        weapon.weaponParams.PushForce = 6;
+        weapon.prepareTime = 0;
+        weapon.useTime = 0;
+        weapon.bulletPrefab = engine::Templates::Get("Bullets/Bullet");
         Play(hero);
         engine::Physics::SyncTransforms();
         return hero;
@@ -80,10 +101,13 @@ protected:
     // A new run: a fresh record, as the battle start gives it.
     static void Play(PlayerUnit& hero) { hero.Init(UnitInfo("Hero", Data::Skin{}, 0, {}), {}); }
 
-    BaseEnemy& Enemy(Vector3 at, float health = 100, bool boss = false, const char* name = "Enemy") {
+    // With a body when trigger volumes (zones) must hear it.
+    BaseEnemy& Enemy(Vector3 at, float health = 100, bool boss = false, const char* name = "Enemy",
+                     bool body = false) {
         engine::GameObject& go = engine::GameObject::Create(name);
         go.SetLayer(9);
         go.GetTransform().SetPosition(at);
+        if (body) go.AddComponent<engine::Rigidbody>();
         go.AddComponent<engine::SphereCollider>().SetRadius(0.5f);
         BaseEnemy& enemy = go.AddComponent<BaseEnemy>();
         enemy.Health.SetMax(health);

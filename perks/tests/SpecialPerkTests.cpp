@@ -14,15 +14,6 @@
 namespace PerkTests {
 namespace {
 
-// Effects copied from their templates, so pieces with trigger volumes work.
-struct CopyingPool : IEffectsPool {
-    engine::GameObject* Show(const engine::TemplateRef& effect, Vector3 position) override {
-        engine::GameObject& go = engine::Instantiate(effect);
-        go.GetTransform().SetPosition(position);
-        return &go;
-    }
-    void Hide(engine::GameObject& effect) override { effect.SetActive(false); }
-};
 
 class SpecialPerkTest : public PerkTest {
 protected:
