@@ -4,7 +4,7 @@
 
 #include "combat/BaseUnit.h"
 #include "perks/BasePerk.h"
-#include "perks/IPerkRegistry.h"
+#include "perks/Perks.h"
 #include "weapons/BulletBase.h"
 #include "weapons/WeaponController.h"
 
@@ -120,8 +120,22 @@ void ParamsManager::RemovePerk(const PerkPtr& perk) {
     if (it != perks->end()) perks->erase(it);
 }
 
-std::vector<ParamsManager::PerkPtr> ParamsManager::GetAvailablePerks(int rarity) const {
-    std::vector<PerkPtr> list = Data::Perks::IPerkRegistry::Current().GetAllByRarity(rarity);
+void ParamsManager::RemovePerk(Data::Perks::BasePerk* perk) {
+    if (!perk) return;
+    if (perks)
+        for (const PerkPtr& held : *perks)
+            if (held.get() == perk) {
+                RemovePerk(PerkPtr(held));
+                return;
+            }
+    perk->Remove(*this);
+}
+
+std::vector<ParamsManager::PerkPtr> ParamsManager::GetAvailablePerks(
+    Data::Items::Rarity::Type rarity) const {
+    const Data::Perks::Perks* catalogue = Data::Perks::Perks::Instance();
+    if (!catalogue) return {};
+    std::vector<PerkPtr> list = catalogue->GetAllByRarity(rarity);
     for (size_t i = 0; i < list.size(); ++i) {
         if (!IsPerkAvailable(list[i].get())) {
             list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
