@@ -4,13 +4,13 @@
 
 #include "combat/UnitMover.h"
 #include "enemies/EnemyHider.h"
-#include "enemies/ICollectableDrops.h"
 #include "enemies/JumpMover.h"
 #include "enemies/MeleeWeapon.h"
 #include "enemies/MoveController.h"
 #include "platform/core/Random.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/GameObject.h"
+#include "run_map/CollectableController.h"
 
 namespace Game {
 
@@ -82,16 +82,17 @@ void BaseEnemy::DropHealSphere() {
     for (int k = 0; static_cast<float>(k) < healSphereChance && k < 64; ++k)
         if (engine::Random::Value() < healSphereChance - static_cast<float>(k)) ++n;
     if (n <= 0) return;
+    CollectableController* drops = CollectableController::Instance();
+    if (!drops) return;
     const engine::Vector3 at = GetTransform().Position();
-    ICollectableDrops& drops = ICollectableDrops::Current();
     if (n == 1) {
-        drops.Drop(HealthSphere, at);
+        drops->Drop(HealthSphere, at);
         return;
     }
     for (int i = 0; i < n; ++i) {
         const float x = engine::Random::Range(-1.0f, 1.0f);
         const float z = engine::Random::Range(-1.0f, 1.0f);
-        drops.Drop(HealthSphere, at + engine::Vector3{x, 0, z});
+        drops->Drop(HealthSphere, at + engine::Vector3{x, 0, z});
     }
 }
 

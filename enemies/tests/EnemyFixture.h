@@ -1,6 +1,6 @@
 #pragma once
-// Enemy templates made in hand, recorders for the pick-ups, kicks and contact strikes, and a
-// headless engine with the enemy types registered.
+// Enemy templates made in hand, the pick-ups' controller with a health sphere, recorders for
+// kicks and contact strikes, and a headless engine with the enemy types registered.
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,6 @@
 #include "enemies/BaseEnemy.h"
 #include "enemies/EnemiesController.h"
 #include "enemies/EnemyTypes.h"
-#include "enemies/ICollectableDrops.h"
 #include "enemies/MeleeWeapon.h"
 #include "enemies/MoveController.h"
 #include "platform/core/Json.h"
@@ -23,16 +22,25 @@
 #include "platform/templates/Templates.h"
 #include "platform/testing/EngineFixture.h"
 #include "platform/tween/TweenManager.h"
+#include "run_map/CollectableController.h"
+#include "run_map/LootTypes.h"
 
 namespace EnemyTests {
 
 using namespace Game;
 
-struct DropsRecorder : ICollectableDrops {
-    std::vector<std::pair<std::string, engine::Vector3>> drops;
-    void Drop(std::string_view name, engine::Vector3 position) override {
-        drops.emplace_back(std::string(name), position);
+// What the enemies dropped, as the pick-ups' controller shows it.
+struct Drops {
+    CollectableController* controller = nullptr;
+    // Name and place of every pick-up on the floor.
+    std::vector<std::pair<std::string, engine::Vector3>> Shown() const {
+        std::vector<std::pair<std::string, engine::Vector3>> list;
+        for (const auto& h : controller->Active())
+            if (const CollectableObject* obj = h.Get())
+                list.emplace_back(obj->Name, obj->GetTransform().Position());
+        return list;
     }
+    void Clear() { controller->Clear(); }
 };
 
 // A mover that keeps every kick it is given.
@@ -76,11 +84,14 @@ protected:
         engine::Registry::Type<StrikeRecorder>("StrikeRecorder");
         engine::Registry::Type<SteadyWalk>("SteadyWalk");
         engine::TweenManager::Instance();
-        ICollectableDrops::SetCurrent(&drops);
-    }
-    void TearDown() override {
-        ICollectableDrops::SetCurrent(nullptr);
-        EngineTest::TearDown();
+        RegisterLootTypes();
+        engine::Json sphere = {
+            {"name", "HealthSphere"},
+            {"components", {{{"type", "Collectables.Health"}, {"fields", {{"Name", "HealthSphere"}}}}}}};
+        engine::GameObject& c = engine::GameObject::Create("CollectableController");
+        drops.controller = &c.AddComponent<CollectableController>();
+        drops.controller->items = {engine::TemplateOf<CollectableObject>(
+            engine::Templates::FromJson(sphere, "Collectables/HealthSphere"))};
     }
 
     // An enemy template: a root with the BaseEnemy (fields merged in) and the extra
@@ -116,7 +127,7 @@ protected:
         return e;
     }
 
-    DropsRecorder drops;
+    Drops drops;
 };
 
 }  // namespace EnemyTests

@@ -63,12 +63,13 @@ TEST_F(EnemyTest, HealthSpheresFollowTheChanceWholeUnitsForSureAndTheFractionByL
         e->healSphereChance = c.chance;
         std::set<size_t> counts;
         for (int i = 0; i < 200; ++i) {
-            drops.drops.clear();
+            drops.Clear();
             e->DropHealSphere();
-            counts.insert(drops.drops.size());
-            ASSERT_GE(static_cast<int>(drops.drops.size()), c.least);
-            ASSERT_LE(static_cast<int>(drops.drops.size()), c.most);
-            for (const auto& [name, at] : drops.drops) {
+            const auto shown = drops.Shown();
+            counts.insert(shown.size());
+            ASSERT_GE(static_cast<int>(shown.size()), c.least);
+            ASSERT_LE(static_cast<int>(shown.size()), c.most);
+            for (const auto& [name, at] : shown) {
                 EXPECT_EQ(name, "HealthSphere");
                 EXPECT_LE(std::abs(at.x - 4), 1.0f);
                 EXPECT_LE(std::abs(at.z - 6), 1.0f);
@@ -81,16 +82,16 @@ TEST_F(EnemyTest, HealthSpheresFollowTheChanceWholeUnitsForSureAndTheFractionByL
         EXPECT_EQ(counts.size(), static_cast<size_t>(c.most - c.least + 1)) << "each count seen";
     }
     BaseEnemy* rare = Spawn(Enemy("Slime"));  // the default 0.01
-    drops.drops.clear();
+    drops.Clear();
     for (int i = 0; i < 300; ++i) rare->DropHealSphere();
-    EXPECT_LE(drops.drops.size(), 12u) << "almost always none";
+    EXPECT_LE(drops.Shown().size(), 12u) << "almost always none";
 }
 
 TEST_F(EnemyTest, ADeathDropsItsSpheresOnceAndAHiddenEnemyIsBackInThePool) {
     BaseEnemy* e = Spawn(Enemy("Slime", {{"healSphereChance", 1}}));
     e->Die(nullptr);
     e->Die(nullptr);
-    EXPECT_EQ(drops.drops.size(), 1u);
+    EXPECT_EQ(drops.Shown().size(), 1u);
     EXPECT_TRUE(e->hider->IsHiding());
 }
 
