@@ -3,7 +3,8 @@
 
 #include <cmath>
 
-#include "perks/IPerkRegistry.h"
+#include "perks/PerkTypes.h"
+#include "perks/Perks.h"
 #include "platform/templates/Assets.h"
 #include "run_map/DropSpawn.h"
 #include "run_map/IGameOverLoot.h"
@@ -14,27 +15,10 @@
 
 namespace LootTests {
 
-namespace {
-struct OfferedPerk : Data::Perks::BasePerk {
-    const std::string& Name() const override { return name; }
-    void Add(ParamsManager&) override {}
-    void Remove(ParamsManager&) override {}
-    void ReInit(ParamsManager&) override {}
-    std::string name = "Sharp";
-};
-struct OnePerk : Data::Perks::IPerkRegistry {
-    std::shared_ptr<Data::Perks::BasePerk> perk = std::make_shared<OfferedPerk>();
-    std::vector<std::shared_ptr<Data::Perks::BasePerk>> GetAllByRarity(int rarity) override {
-        if (rarity == 0) return {perk};
-        return {};
-    }
-};
-}  // namespace
-
 struct RoomCase {
     const char* name;
     int progress;       // the room entered is progress + 1
-    bool reward;        // the range offers a chest
+    bool reward;        // the shipped range offers a chest
 };
 
 class ChestRoomTest : public LootTest, public ::testing::WithParamInterface<RoomCase> {
@@ -43,36 +27,28 @@ protected:
         LootTest::SetUp();
         RegisterWeaponTypes();
         engine::Navigation::ClearCache();
+        RegisterPerkTypes();
         StartProfile();
-        Data::Perks::IPerkRegistry::SetCurrent(&perks);
+        // The shipped catalogue, loaded afresh.
+        Data::Perks::Perks::SetInstance(nullptr);
         IGameOverLoot::Current().ClearLoot();
     }
     void TearDown() override {
-        Data::Perks::IPerkRegistry::SetCurrent(nullptr);
+        Data::Perks::Perks::SetInstance(nullptr);
         IGameOverLoot::Current().ClearLoot();
         LootTest::TearDown();
     }
 
-    // The shipped chapter, falling in, with a chest on its second range when asked, and two
-    // harmless enemies in every room.
-    MapInfo& Chapter(bool reward) {
+    // The shipped chapter, with two harmless enemies in every room.
+    MapInfo& Chapter() {
         auto shipped = engine::Assets::Load<MapLayout>(MapLayout::ContentPath("map_outskirts"));
         EXPECT_TRUE(shipped);
         MapLayout chapter = *shipped;
-        chapter.spawnAnimator = engine::Templates::Get("Map/Loot/DropSpawn");
-        chapter.spawnAnimationOnFirstWave = true;
-        chapter.rewardChestSpawner = engine::Templates::Get("Map/Loot/RewardChestSpawner");
         auto preset = std::make_shared<EnemiesPreset>();
         const engine::TemplateRef grunt = Enemy("Grunt");
         preset->Enemies = {{{0.4f, 0, 0.3f}, grunt}, {{-0.4f, 0, 0.3f}, grunt}};
         for (RoomInfo& range : chapter.rooms)
             for (RoomPull& pull : range.RoomsPull) pull.EnemiesPull = {preset};
-        if (reward) {
-            RoomReward chest;
-            chest.Chest = engine::Templates::Get("Map/Loot/RewardChest");
-            chest.itemLevel.MaxItemLevel = 5;
-            chapter.rooms[1].Reward = {chest};
-        }
         MapInfo* map = chapter.Build();
         EXPECT_NE(map, nullptr);
         return *map;
@@ -87,13 +63,11 @@ protected:
         for (const auto& t : targets)
             if (Destroyable* d = t.Get()) Kill(*d, hero);
     }
-
-    OnePerk perks;
 };
 
 TEST_P(ChestRoomTest, OneGameOverOneMoveAndNothingLeftBehind) {
     const RoomCase& c = GetParam();
-    MapInfo& map = Chapter(c.reward);
+    MapInfo& map = Chapter();
     map.Init(c.progress);
     CollectableController::WireToMap(map);
     Seconds(1.5);
@@ -125,13 +99,15 @@ TEST_P(ChestRoomTest, OneGameOverOneMoveAndNothingLeftBehind) {
         // The hero walks into the chest: the headless window takes the perk, the chest goes,
         // the portal opens, and the items are the profile's.
         const size_t owned = Data::PlayerInfo::User::Current->UserInfo.Inventory->Items().size();
+        const auto* held = hero->ParamsManager()->Perks();
+        const size_t perks = held ? held->size() : 0;  // a level-up may have brought one
         Touch(chest->GetTransform().Position());
         EXPECT_EQ(map.ShownChest(), nullptr);
         EXPECT_TRUE(portal->IsOpen());
         ASSERT_EQ(IGameOverLoot::Current().Loot().size(), 2u);
         EXPECT_EQ(Data::PlayerInfo::User::Current->UserInfo.Inventory->Items().size(), owned + 2);
         ASSERT_NE(hero->ParamsManager()->Perks(), nullptr);
-        EXPECT_EQ(hero->ParamsManager()->Perks()->size(), 1u);
+        EXPECT_EQ(hero->ParamsManager()->Perks()->size(), perks + 1) << "the first perk offered";
     } else {
         // No chest: the portal opens at once; a hero who takes it inside the battle's end
         // delay is moved once, not again when the delay runs out.

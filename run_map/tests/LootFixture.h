@@ -41,8 +41,8 @@ protected:
         h.AddComponent<engine::Rigidbody>();
         h.AddComponent<engine::SphereCollider>().SetRadius(0.5f);
         hero->GetTransform().SetPosition({50, 0, 50});
-        engine::GameObject& c = engine::GameObject::Create("CollectableController");
-        controller = &c.AddComponent<CollectableController>();
+        // The enemy fixture's controller, with every kind of pick-up.
+        controller = drops.controller;
         controller->items = {Pickup("HealthSphere", "Collectables.Health"),
                              Pickup("Item", "Collectables.Item"),
                              Pickup("SpeedBuff", "Collectables.Buff", {{"buffTime", 3}})};

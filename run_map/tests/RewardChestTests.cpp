@@ -2,7 +2,7 @@
 // none at all), and items in the inventory, on the floor and in the game-over loot.
 
 #include "combat/ILevelUpUi.h"
-#include "perks/IPerkRegistry.h"
+#include "perks/Perks.h"
 #include "platform/templates/Templates.h"
 #include "profile/Inventory.h"
 #include "run_map/IGameOverLoot.h"
@@ -26,11 +26,9 @@ struct OfferedPerk : Data::Perks::BasePerk {
 };
 
 // Every perk is Common.
-struct Catalogue : Data::Perks::IPerkRegistry {
-    std::vector<PerkPtr> all;
-    std::vector<PerkPtr> GetAllByRarity(int rarity) override {
-        return rarity == 0 ? all : std::vector<PerkPtr>{};
-    }
+struct Catalogue {
+    std::shared_ptr<Data::Perks::Perks> perks = std::make_shared<Data::Perks::Perks>();
+    std::vector<PerkPtr>& all = perks->Items;
 };
 
 struct PerkWindow : ILevelUpUi {
@@ -57,7 +55,7 @@ protected:
     void SetUp() override {
         LootTest::SetUp();
         StartProfile();
-        Data::Perks::IPerkRegistry::SetCurrent(&catalogue);
+        Data::Perks::Perks::SetInstance(catalogue.perks);
         ILevelUpUi::SetCurrent(&window);
         IGameOverLoot::SetCurrent(&loot);
         for (const char* n : {"Sharp", "Quick", "Tough"})
@@ -66,7 +64,7 @@ protected:
     void TearDown() override {
         IGameOverLoot::SetCurrent(nullptr);
         ILevelUpUi::SetCurrent(nullptr);
-        Data::Perks::IPerkRegistry::SetCurrent(nullptr);
+        Data::Perks::Perks::SetInstance(nullptr);
         LootTest::TearDown();
     }
     // The shipped chest on a stand at the point.
