@@ -8,6 +8,7 @@
 #include "platform/templates/Assets.h"
 #include "profile/MapProgress.h"
 #include "profile/User.h"
+#include "run_map/CollectableController.h"
 #include "run_map/GameInfo.h"
 #include "run_map/MapInfo.h"
 #include "run_map/MapLayout.h"
@@ -43,6 +44,8 @@ MapStart* MapStart::Begin(const std::string& mapName,
     start->hero = &hero;
     hero.Init(MakeUnitInfoFromProfile(), start->steer);
     GameInfo::Instance()->Init(&hero);
+    // Before the first room is entered, so its change already collects.
+    CollectableController::WireToMap(*map);
     map->Init(SavedProgress(mapName));
     Slot() = std::move(start);
     return Slot().get();

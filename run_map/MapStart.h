@@ -1,7 +1,8 @@
 #pragma once
 // The battle's start until the hangar has its own: builds the current map from its chapter, the
 // hero from the profile and the run state around it, enters the room after the saved progress,
-// and starts each battle on Play.
+// and starts each battle on Play. The pick-ups and the room's reward follow the map's room events
+// (CollectableController::WireToMap) until the battle start binds them itself.
 
 #include <functional>
 #include <string>

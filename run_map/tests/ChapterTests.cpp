@@ -66,6 +66,11 @@ TEST_F(ChapterTest, TheFirstChapterIsBuiltApartAndWalkedToItsEnd) {
         Seconds(1.4);
         EXPECT_EQ(run.gameOvers, n);
         if (n < 15) Seconds(0.5);
+        // A reward room ends its battle in place; the portal its chest opens moves the hero on.
+        if (!range->Reward.empty()) {
+            EXPECT_EQ(map->RoomNum(), n) << "room " << n;
+            map->NextRoom();
+        }
     }
     EXPECT_TRUE(map->Finished());
     EXPECT_EQ(map->ProgressToRecord(false), 15);

@@ -93,6 +93,7 @@ protected:
             for (const auto& row : map->Enemies()->Enemies) rows += row.EnemyPrefab ? 1 : 0;
             EXPECT_EQ(static_cast<int>(info->PlayerTargets.size()), rows)
                 << "every row from the pool, in the run state";
+            Seconds(2);  // they fall in
             const engine::Vector3 c = map->Center();
             for (const auto& target : info->PlayerTargets) {
                 const engine::Vector3 p = target->GetTransform().Position();

@@ -42,6 +42,30 @@ TEST_F(MapStartTest, TheStartPutsAHeroFromTheProfileIntoTheRoomAfterTheProgressA
     EXPECT_FALSE(info->PlayerTargets.empty());
 }
 
+TEST_F(MapStartTest, TheStartWiresThePickupsAndTheRewardToTheMapsRoomEvents) {
+    Game::MapStart* start = Game::MapStart::Begin("map_outskirts", [] { return engine::Vector3{}; });
+    ASSERT_NE(start, nullptr);
+    Game::MapInfo* map = start->Map();
+    Seconds(0.5);
+    start->Play();
+    Seconds(2.5);  // the enemies have fallen in
+    ASSERT_FALSE(info->PlayerTargets.empty());
+    const engine::Vector3 far = map->Center() + engine::Vector3{4, 0, 4};
+    Game::CollectableObject* sphere = drops.controller->Drop("HealthSphere", far);
+    ASSERT_NE(sphere, nullptr);
+    ASSERT_NE(map->Portal(), nullptr);
+    std::vector<engine::Handle<Game::Destroyable>> targets = info->PlayerTargets;
+    for (const auto& t : targets)
+        if (Game::Destroyable* d = t.Get()) Kill(*d, start->Hero());
+    EXPECT_TRUE(sphere->Flying()) << "the last kill pulls the pick-ups to the hero";
+    EXPECT_TRUE(map->Portal()->IsOpen()) << "and offers the reward: no chest here, the portal";
+
+    drops.controller->Drop("HealthSphere", far);
+    Seconds(2);
+    ASSERT_EQ(map->RoomNum(), 2);
+    EXPECT_TRUE(drops.controller->Active().empty()) << "the room change collected the rest";
+}
+
 TEST_F(MapStartTest, AMapWithoutAChapterStartsNothing) {
     EXPECT_EQ(Game::MapStart::Begin("map_nowhere", nullptr), nullptr);
     EXPECT_TRUE(log->Contains(engine::LogLevel::Error, "map map_nowhere has no chapter to build"));
