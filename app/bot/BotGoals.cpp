@@ -2,6 +2,7 @@
 
 #include "run_map/MapInfo.h"
 #include "run_map/NextRoomPortal.h"
+#include "run_map/RewardChest.h"
 
 namespace bot {
 
@@ -17,6 +18,15 @@ std::optional<BotGoals::Goal> BotGoals::Next(engine::Vector3 hero) const {
 
 void RegisterDefaultGoals(BotGoals& goals) {
     // Pieces that leave something to walk up to after a battle go here, before the portal.
+    // A reward room's portal opens only once its chest is opened and gone.
+    goals.Add("reward chest", [](engine::Vector3) -> std::optional<engine::Vector3> {
+        if (!Game::MapInfo::IsInstanced()) return std::nullopt;
+        const Game::MapInfo* map = Game::MapInfo::Instance();
+        const Game::Map::RewardChest* chest = map ? map->ShownChest() : nullptr;
+        if (!chest || chest->Opened() || !chest->GetGameObject().ActiveInHierarchy())
+            return std::nullopt;
+        return chest->GetTransform().Position();
+    });
     goals.Add("portal", [](engine::Vector3) -> std::optional<engine::Vector3> {
         if (!Game::MapInfo::IsInstanced()) return std::nullopt;
         const Game::MapInfo* map = Game::MapInfo::Instance();

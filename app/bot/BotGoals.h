@@ -1,9 +1,9 @@
 #pragma once
 // Places the autopilot walks to when no enemy is left in the room, in the order they were added:
 // the first one that has a point is visited. Pieces that leave something to walk up to after a
-// battle (a reward chest) add one line to RegisterDefaultGoals:
+// battle add one line to RegisterDefaultGoals:
 //
-//   goals.VisitEach<Game::RewardChest>("reward chest");
+//   goals.VisitEach<Game::Something>("something");
 //
 // The room's open portal is the last default, so whatever is added first is visited before the
 // hero leaves the room.
@@ -57,7 +57,7 @@ private:
     std::vector<Entry> goals;
 };
 
-// What every autopilot visits: pieces of the battle register here, the portal last.
+// What every autopilot visits: a room's reward chest, then the open portal.
 void RegisterDefaultGoals(BotGoals& goals);
 
 }  // namespace bot

@@ -113,7 +113,8 @@ void ChapterBattle::Update() {
                 Finish(1);
                 return;
             }
-            if (map->RoomLoading()) {
+            // A reward room's battle ends in place: the hero leaves by the portal in its own time.
+            if (map->RoomLoading() || (map->RoomNum() == wonRoom && !map->Finished())) {
                 waitUntil = now + kSettle;
                 return;
             }
@@ -198,6 +199,7 @@ void ChapterBattle::ShowGameOver(bool success) {
     const double now = engine::Time::GameTime();
     if (success) {
         ++roomsWon;
+        wonRoom = room;
         if (options.rooms > 0 && roomsWon >= options.rooms) return Finish(0);
         phase = Phase::Entering;
         waitUntil = now + kSettle;

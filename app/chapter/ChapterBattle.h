@@ -2,9 +2,11 @@
 // The chapter as it is played until the hangar exists: the map of the profile's current chapter,
 // the hero from the profile, and one battle after another, each started as soon as the hero
 // stands in its room. A won battle banks its money and experience, records the room and saves
-// the profile; the map then moves the hero on. A lost battle banks the same way and is fought
-// again in the same room. Until the battle windows exist this stands in for them: the game-over
-// window's banking, and a resurrection window that offers nothing (the death is final).
+// the profile; the map then moves the hero on, or, in a room with a reward chest, the portal the
+// chest opens does, and the next battle waits for that move. A lost battle banks the same way
+// and is fought again in the same room. Until the battle windows exist this stands in for them:
+// the game-over window's banking, and a resurrection window that offers nothing (the death is
+// final).
 //
 // Each battle ends with one report line:
 //   {"room":3,"result":"success","time":41.2,"health":212,"kills":9}
@@ -93,6 +95,8 @@ private:
     double battleStart = 0;
     int kills = 0;
     int roomsWon = 0;
+    // The room last won: no battle is fought there again.
+    int wonRoom = 0;
     int exitCode = 0;
     std::map<int, int> failures;
     uint64_t hash = 1469598103934665603ull;

@@ -1,6 +1,6 @@
 // The autopilot on the chapter's first room with no battle running: it walks to the goals it is
-// given, first come first, and into the open portal, which takes the hero to the next room; it
-// steers only through the move stick.
+// given, first come first, into a reward chest and into the open portal, which takes the hero to
+// the next room; it steers only through the move stick.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 #include "run_map/MapInfo.h"
 #include "run_map/MapStart.h"
 #include "run_map/NextRoomPortal.h"
+#include "run_map/RewardChest.h"
 #include "platform/templates/Templates.h"
 #include "run_map/GameInfo.h"
 #include "weapons/BulletsController.h"
@@ -64,7 +65,6 @@ TEST_F(AutopilotTest, WalksToTheFirstGoalThatHasAPointThroughTheMoveStick) {
 
 TEST_F(AutopilotTest, WalksIntoTheOpenPortalWhichTakesTheHeroOn) {
     Game::MapInfo* map = start->Map();
-    ASSERT_EQ(pilot->Goals().Count(), 1u) << "the portal is the one default goal";
     ASSERT_EQ(map->RoomNum(), 1);
     ASSERT_NE(map->Portal(), nullptr) << "room 1 has a portal in its walls";
     Seconds(2);
@@ -72,6 +72,28 @@ TEST_F(AutopilotTest, WalksIntoTheOpenPortalWhichTakesTheHeroOn) {
     map->ShowPortal();
     for (int frame = 0; frame < 60 * 20 && map->RoomNum() == 1; ++frame) Frames(1);
     EXPECT_EQ(map->RoomNum(), 2) << "the hero reached the portal";
+}
+
+TEST_F(AutopilotTest, WalksIntoTheRoomsChestFirstAndThenThroughThePortalItOpens) {
+    Game::MapInfo* map = start->Map();
+    ASSERT_NE(map->rewardChestSpawner.Get(), nullptr) << "the chapter has a chest stand";
+    auto* chest = engine::Instantiate(engine::Templates::Get("Map/Loot/RewardChest"))
+                      .GetComponent<Game::Map::RewardChest>();
+    ASSERT_NE(chest, nullptr);
+    engine::Handle<Game::Map::RewardChest> alive(chest);
+    int portalRoom = 0;
+    chest->Init(
+        [map, &portalRoom] {
+            portalRoom = map->RoomNum();
+            map->ShowPortal();
+        },
+        1);
+    map->rewardChestSpawner->Show(map->Center(), *chest);
+    ASSERT_EQ(map->ShownChest(), chest);
+    for (int frame = 0; frame < 60 * 30 && map->RoomNum() == 1; ++frame) Frames(1);
+    EXPECT_FALSE(alive) << "the chest was opened and went";
+    EXPECT_EQ(portalRoom, 1) << "the portal opened in the chest's room";
+    EXPECT_EQ(map->RoomNum(), 2) << "then the hero took it";
 }
 
 TEST_F(AutopilotTest, AGoalRegisteredByItsComponentTypeIsVisitedWhileItsObjectIsActive) {
@@ -92,7 +114,7 @@ TEST_F(AutopilotTest, StepsSidewaysOutOfTheLineOfAnEnemyBullet) {
     pilot->engageRange = 1e4f;
     pilot->keepAway = pilot->panicRange = 0;
     pilot->shotWidth = 0;
-    Seconds(0.5);
+    Seconds(2.5);  // the enemies fall in first
     ASSERT_EQ(pilot->LastDirection().Magnitude(), 0.0f) << "it stands and shoots";
     Game::GameInfo& run = *Game::GameInfo::Instance();
     ASSERT_FALSE(run.PlayerTargets.empty());
