@@ -1,5 +1,6 @@
 // The chapter played by the autopilot on a fresh profile, headless: the same seed plays the same
-// run to the same hash, another seed another; each won room is banked and recorded.
+// run to the same hash, another seed another; each won room is banked and recorded, and a reward
+// room is won once, its chest's items saved, before the portal takes the hero on.
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,9 @@
 #include "app/chapter/ChapterBattle.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/testing/EngineFixture.h"
+#include "profile/Inventory.h"
 #include "profile/MapProgress.h"
+#include "profile/SavePrefs.h"
 #include "profile/User.h"
 #include "profile/WalletInfo.h"
 
@@ -30,6 +33,9 @@ protected:
         int exitCode = -1;
         int progress = 0;
         int soft = 0;
+        size_t items = 0;
+        // The saved inventory is the one in play.
+        bool inventorySaved = false;
     };
 
     uint64_t seed = 7;
@@ -39,8 +45,9 @@ protected:
         return o;
     }
 
-    // A fresh data folder, engine and profile; `rooms` won rooms (or the end of the run).
-    Result Play(uint64_t runSeed, int rooms) {
+    // A fresh data folder, engine and profile recorded up to room `from`; `rooms` won rooms (or
+    // the end of the run).
+    Result Play(uint64_t runSeed, int rooms, int from = 0) {
         TearDown();
         seed = runSeed;
         const std::filesystem::path data =
@@ -54,6 +61,7 @@ protected:
         app::RegisterContentTypes();
         app::AddSystems(*engine);
         opened.session->LoadProfile();
+        if (from > 0) Data::PlayerInfo::User::Current->UserInfo.Maps->Set("map_outskirts", from);
         Result r;
         app::ChapterOptions options;
         options.bot = true;
@@ -69,6 +77,9 @@ protected:
         if (user) {
             r.progress = user->UserInfo.Maps->Get("map_outskirts");
             r.soft = user->UserInfo.Wallet->Get(Data::PlayerInfo::WalletInfo::MoneyType::Soft);
+            r.items = user->UserInfo.Inventory->Items().size();
+            r.inventorySaved = Tollvane::SavePrefs::GetString("usersave_inventory", "", true) ==
+                               user->UserInfo.Inventory->SerializedData();
         }
         TearDown();
         opened.session.reset();
@@ -101,6 +112,20 @@ TEST_F(ChapterRunTest, ThreeRoomsPlayTheSameRunForOneSeedAndAnotherForAnother) {
     const Result other = Play(8, 3);
     ASSERT_TRUE(other.done);
     EXPECT_NE(other.hash, first.hash) << "another seed, another run";
+}
+
+TEST_F(ChapterRunTest, AChestRoomIsWonOnceAndItsChestsItemsAreSavedBeforeTheHeroMovesOn) {
+    const size_t owned = Play(7, 1).items;  // room 1 has no chest
+    const Result r = Play(7, 2, 6);         // rooms 7 and 8 of the second range
+    ASSERT_TRUE(r.done);
+    EXPECT_EQ(r.exitCode, 0);
+    ASSERT_EQ(r.lines.size(), 3u) << "two battles and the hash";
+    EXPECT_EQ(r.lines[0].rfind("{\"room\":7,\"result\":\"success\"", 0), 0u) << r.lines[0];
+    EXPECT_EQ(r.lines[1].rfind("{\"room\":8,\"result\":\"success\"", 0), 0u)
+        << "not room 7 again: " << r.lines[1];
+    EXPECT_EQ(r.progress, 8);
+    EXPECT_GT(r.items, owned) << "the chests' items are in the inventory";
+    EXPECT_TRUE(r.inventorySaved);
 }
 
 }  // namespace
