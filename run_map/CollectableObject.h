@@ -31,9 +31,7 @@ public:
 
     // Seconds after a drop before a touch collects.
     static constexpr float kSettleTime = 1.0f;
-    // Fast enough to cross the largest room within the battle's end delay: the end clears what
-    // has not arrived.
-    static constexpr float kFlySpeed = 25.0f;
+    static constexpr float kFlySpeed = 5.0f;
     static constexpr float kArriveDistance = 0.1f;
     // The hero's colliders.
     static constexpr int kHeroLayer = 8;

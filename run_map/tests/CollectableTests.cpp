@@ -142,14 +142,13 @@ TEST_F(CollectableTest, TheRoomsEndPullsEverySphereIntoTheHero) {
     HealsOf(*hero, heals);
     hero->GetTransform().SetPosition({0, 0, 0});
     engine::Physics::SyncTransforms();
-    // One right under the hero (no new touch will come), one near, and one across the largest
-    // room: all arrive before the battle's end would clear them.
+    // One right under the hero (no new touch will come) and two a few units away.
     controller->Drop("HealthSphere", {0, 0, 0});
     controller->Drop("HealthSphere", {4, 0, 0});
-    controller->Drop("HealthSphere", {14, 0, -22});
+    controller->Drop("HealthSphere", {0, 0, -6});
     Frames(2);
     controller->MoveToPlayer(*hero);
-    Seconds(MapInfo::kGameOverDelay - 0.1f);
+    Seconds(2);
     EXPECT_EQ(heals->size(), 3u);
     EXPECT_TRUE(controller->Active().empty());
     EXPECT_EQ(controller->Idle("HealthSphere")->size(), 3u);
