@@ -1,5 +1,7 @@
 #include "app/GameSetup.h"
 
+#include "app/chapter/BattleView.h"
+
 #include <memory>
 
 #include "combat/Alive.h"
@@ -143,6 +145,7 @@ std::vector<std::string> CheckContent() {
     check("font table", [] { engine::ui::Fonts::LoadTable(); });
     check("render settings", [] { engine::FrameRenderer::Setup(); });
     check("sound bank", [] { engine::AudioClips::Load(); });
+    check("battle view", [] { app::BattleLook::Load(); });
     {
         // The catalogue lists its own faults, every one of them, each naming its file.
         engine::LogCapture quiet;

@@ -1,5 +1,8 @@
 #include "app/demo/DemoRoom.h"
 
+#include "app/hud/HealthBars.h"
+#include "app/hud/HitNumbers.h"
+
 // Index
 //   [SECTION] content   reading content/demo/room.json
 //   [SECTION] building  room geometry, units, bullets, interface
@@ -400,8 +403,6 @@ private:
 struct Unit {
     Handle<GameObject> object;
     Handle<MeshRenderer> body;
-    Handle<ui::RectTransform> bar;
-    Handle<ui::Image> fill;
     // What the hero's weapon controller targets and hits (enemies only).
     Handle<Game::Alive> alive;
     bool hero = false;
@@ -423,19 +424,14 @@ struct Bullet {
     bool flying = false;
 };
 
-struct Popup {
-    Handle<ui::WorldText> text;
-    float age = 99;
-    Vector3 at;
-};
-
 class DemoDirector final : public Behaviour {
 public:
     RoomDef room;
     DemoOptions options;
     std::vector<Unit> units;
     std::vector<Bullet> bullets;
-    std::vector<Popup> popups;
+    hud::HealthBars bars;
+    hud::HitNumbers numbers;
     Handle<Camera> camera;
     Handle<ParticleSystem> sparks;
     Handle<ui::Text> scoreText;
@@ -453,7 +449,6 @@ public:
     std::shared_ptr<Material> heroBulletMat, enemyBulletMat;
     int score = 0;
     int wave = 1;
-    size_t nextPopup = 0;
     size_t nextBullet = 0;
     float xp = 0;
 
@@ -502,16 +497,7 @@ public:
         }
     }
 
-    void ShowPopup(Vector3 at, int amount, Color c) {
-        if (popups.empty()) return;
-        Popup& p = popups[nextPopup];
-        nextPopup = (nextPopup + 1) % popups.size();
-        p.age = 0;
-        p.at = at;
-        p.text->text = std::to_string(amount);
-        p.text->color = c;
-        p.text->GetTransform().SetPosition(at);
-    }
+    void ShowPopup(Vector3 at, int amount, Color c) { numbers.Show(at, amount, c); }
 
     void Hit(Unit& u, Bullet& b) {
         Damage(u, b.fromHero ? room.heroDamage : room.enemyDamage,
@@ -664,12 +650,7 @@ public:
             }
         }
         MoveBullets(dt);
-        for (Popup& p : popups) {
-            if (p.age > 0.9f) continue;
-            p.age += dt;
-            p.text->GetTransform().SetPosition(p.at + Vector3{0, p.age * 1.4f, 0});
-            p.text->color.a = p.age > 0.9f ? 0.0f : 1.0f - std::max(0.0f, p.age - 0.5f) / 0.4f;
-        }
+        numbers.Tick(dt);
     }
 
     void MoveBullets(float dt) {
@@ -723,16 +704,16 @@ public:
     }
 
     void PlaceBars() {
+        bars.Begin();
         for (Unit& u : units) {
-            if (!u.bar) continue;
+            if (u.dying >= 0) continue;
             Vector3 s = camera->WorldToScreenPoint(u.object->GetTransform().Position() +
                                                    Vector3{0, 1.45f + u.lift, 0});
-            bool show = s.z > 0.5f && u.dying < 0;
-            if (u.bar->GetGameObject().ActiveSelf() != show) u.bar->GetGameObject().SetActive(show);
-            if (!show) continue;
-            u.bar->SetScreenPosition({s.x, s.y});
-            u.fill->SetFillAmount(u.health / room.health);
+            if (s.z <= 0.5f) continue;
+            bars.Show({s.x, s.y}, u.health / room.health, u.hero ? room.heroBar : room.enemyBar,
+                      u.hero ? 130.0f : 104.0f);
         }
+        bars.End();
     }
 };
 
@@ -1077,16 +1058,9 @@ void BuildDemoRoom(Engine& engine, const DemoOptions& options) {
         u.health = d.health;
         u.target = dir.RandomFreePoint();
         u.fireTimer = Random::Range(0.5f, 2.5f);
-        ui::Image& back = Img(barsRoot, "HealthBar", "Bar", d.barBack, {0, 0}, {0, 0}, {0.5f, 0},
-                              {0, 0}, {hero ? 130.0f : 104.0f, 20});
-        ui::Image& fill = Img(back.GetGameObject(), "Fill", "Bar", hero ? d.heroBar : d.enemyBar,
-                              {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-6, -6});
-        fill.type = ui::ImageType::Filled;
-        fill.fillMethod = ui::FillMethod::Horizontal;
-        u.bar = Handle<ui::RectTransform>(&ui::RectOf(back.GetGameObject()));
-        u.fill = Handle<ui::Image>(&fill);
         dir.units.push_back(u);
     };
+    dir.bars.Build(barsRoot, 1 + options.enemies, d.barBack);
     makeUnit(true, d.hero);
     for (int i = 0; i < options.enemies; ++i)
         makeUnit(false, d.enemies[static_cast<size_t>(i) % d.enemies.size()]);
@@ -1111,14 +1085,7 @@ void BuildDemoRoom(Engine& engine, const DemoOptions& options) {
         dir.bullets.push_back(b);
     }
     // Damage numbers.
-    for (int i = 0; i < 24; ++i) {
-        GameObject& g = GameObject::Create("DamageNumber");
-        auto& wt = g.AddComponent<ui::WorldText>();
-        wt.fontSize = 26;
-        wt.font = "Bold";
-        wt.color = Color::Clear();
-        dir.popups.push_back({Handle<ui::WorldText>(&wt), 99, {}});
-    }
+    dir.numbers.Build(24, hud::HitNumbersLook{});
 }
 
 }  // namespace demo
