@@ -11,13 +11,6 @@
 namespace Game {
 
 ParamsManager::ParamsManager() {
-    engine::Handle<ParamsManager> self(this);
-    hitRelay = [self](Bullets::BulletBase& bullet, Destroyable::HitInfo& hitInfo) {
-        if (ParamsManager* pm = self.Get()) pm->BulletHitReceiver(bullet, hitInfo);
-    };
-    hideRelay = [self](Bullets::BulletBase& bullet) {
-        if (ParamsManager* pm = self.Get()) pm->BulletHideReceiver(bullet);
-    };
     for (int i = 0; i < ParamCount; ++i)
         params[static_cast<size_t>(i)] = DefaultValue(static_cast<ParamTypes>(i));
 }
@@ -147,13 +140,9 @@ std::vector<ParamsManager::PerkPtr> ParamsManager::GetAvailablePerks(
 
 void ParamsManager::ShootReceiver(Bullets::BulletBase& bullet,
                                   Bullets::BulletParams& bulletParams) {
-    // The bullet drops every listener when it stops, so these never outlive the shot. Hooking
-    // a bullet copies its listener lists, so a unit whose hits nobody hears (no hit perk yet)
-    // fires without allocating.
-    if (!OnBulletHit.Empty()) {
-        bullet.OnHit.AddListener(hitRelay);
-        bullet.OnHide.AddListener(hideRelay);
-    }
+    // The bullet's relay slot, cleared when the bullet stops, so it never outlives the shot and
+    // a pooled bullet carries no former shot's relay.
+    if (!OnBulletHit.Empty()) bullet.hitRelay = this;
     OnShoot.Invoke(bullet, bulletParams);
 }
 
@@ -162,8 +151,7 @@ void ParamsManager::BulletHitReceiver(Bullets::BulletBase& bullet, Destroyable::
 }
 
 void ParamsManager::BulletHideReceiver(Bullets::BulletBase& bullet) {
-    bullet.OnHit.RemoveListener(hitRelay);
-    bullet.OnHide.RemoveListener(hideRelay);
+    if (bullet.hitRelay.Get() == this) bullet.hitRelay.Reset();
 }
 
 void ParamsManager::OnDestroy() {

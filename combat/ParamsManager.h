@@ -120,10 +120,6 @@ private:
     engine::Handle<BaseUnit> unitController;
     // The weapon controller ShootReceiver is subscribed to.
     engine::Handle<Game::WeaponController> shotSource;
-    // Made once so that a bullet still flying when this manager is gone calls nothing dead,
-    // and so that each can be taken off the bullet again.
-    engine::Delegate<void(Bullets::BulletBase&, Destroyable::HitInfo&)> hitRelay;
-    engine::Delegate<void(Bullets::BulletBase&)> hideRelay;
 };
 
 using ParamTypes = ParamsManager::ParamTypes;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "combat/tests/BattleMap.h"
+#include "combat/Ressurection.h"
 #include "combat/ShieldObject.h"
 #include "perks/DamageZonePerk.h"
 #include "perks/FirePath.h"
@@ -66,11 +67,28 @@ TEST_F(SpecialPerkTest, ShieldsGuardTheHeroUntilTheLastBreaksThenThePerkIsOffere
     Frames(1);
     EXPECT_EQ(set->GetTransform().Position(), (Vector3{-4, 0, 6}));
 
-    // Rooms change; the set's shields stand until they are broken.
-    for (int room = 0; room < 2; ++room) CombatTests::NextRoom();
-    Frames(1);
-    ASSERT_EQ(set->shields.size(), 2u);
-    EXPECT_EQ(pm.Perks()->size(), 1u);
+    // Rooms change, runs start and the hero is brought back; the set's shields stand until
+    // they are broken.
+    auto& resurrection = engine::GameObject::Create("Ressurection").AddComponent<Ressurection>();
+    for (const char* step : {"room", "play", "room", "resurrect", "play", "room"}) {
+        SCOPED_TRACE(step);
+        const std::string what = step;
+        if (what == "room") {
+            CombatTests::NextRoom();
+        } else if (what == "play") {
+            Play(hero);
+        } else {
+            HitInfo fatal(&hero, hero.Health.Value, nullptr);
+            hero.Hit(fatal);
+            resurrection.Ressurect(&hero);
+        }
+        Frames(1);
+        ASSERT_EQ(engine::FindObjectOfType<FlyingShields>(), set);
+        ASSERT_EQ(set->shields.size(), 2u);
+        for (const auto& s : set->shields) EXPECT_TRUE(s.Get() && s.Get()->IsActive());
+        ASSERT_NE(pm.Perks(), nullptr);
+        EXPECT_EQ(pm.Perks()->size(), 1u);
+    }
     std::vector<Destroyable*> shields;
     for (const auto& s : set->shields) shields.push_back(s.Get());
     HitInfo first(shields[0], 1000, nullptr);
