@@ -113,9 +113,19 @@ void ChapterBattle::Update() {
                 Finish(1);
                 return;
             }
-            // A reward room's battle ends in place: the hero leaves by the portal in its own time.
-            if (map->RoomLoading() || (map->RoomNum() == wonRoom && !map->Finished())) {
+            if (map->RoomLoading()) {
                 waitUntil = now + kSettle;
+                return;
+            }
+            // A reward room's battle ends in place: the hero leaves by the portal in its own time,
+            // but within the battle's time limit, or the run ends.
+            if (map->RoomNum() == wonRoom && !map->Finished()) {
+                waitUntil = now + kSettle;
+                if (options.battleTimeLimit > 0 && now - wonAt > options.battleTimeLimit) {
+                    engine::Log::Error("room " + std::to_string(wonRoom) +
+                                       ": the hero never left the room after its battle");
+                    Finish(1);
+                }
                 return;
             }
             if (now < waitUntil) return;
@@ -200,6 +210,7 @@ void ChapterBattle::ShowGameOver(bool success) {
     if (success) {
         ++roomsWon;
         wonRoom = room;
+        wonAt = now;
         if (options.rooms > 0 && roomsWon >= options.rooms) return Finish(0);
         phase = Phase::Entering;
         waitUntil = now + kSettle;

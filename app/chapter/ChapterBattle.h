@@ -33,7 +33,8 @@ struct ChapterOptions {
     // Lost battles of one room that end the run.
     int maxFailures = 3;
     // A battle not over after this many game seconds is given up and counts as lost (0: never),
-    // so a bot that cannot finish a room ends its run instead of playing on for ever.
+    // so a bot that cannot finish a room ends its run instead of playing on for ever; a hero
+    // still in a won reward room after as long ends the run (exit code 1).
     float battleTimeLimit = 0;
     // Stop after this many won battles; 0 plays the map to its end.
     int rooms = 0;
@@ -97,6 +98,7 @@ private:
     int roomsWon = 0;
     // The room last won: no battle is fought there again.
     int wonRoom = 0;
+    double wonAt = 0;
     int exitCode = 0;
     std::map<int, int> failures;
     uint64_t hash = 1469598103934665603ull;

@@ -7,12 +7,14 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/GameSetup.h"
 #include "app/ProfileSession.h"
+#include "app/bot/Autopilot.h"
 #include "app/chapter/ChapterBattle.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/testing/EngineFixture.h"
@@ -47,7 +49,9 @@ protected:
 
     // A fresh data folder, engine and profile recorded up to room `from`; `rooms` won rooms (or
     // the end of the run).
-    Result Play(uint64_t runSeed, int rooms, int from = 0) {
+    Result Play(uint64_t runSeed, int rooms, int from = 0,
+                const std::function<void(app::ChapterOptions&)>& configure = {},
+                const std::function<void(app::ChapterBattle&)>& prepare = {}) {
         TearDown();
         seed = runSeed;
         const std::filesystem::path data =
@@ -67,7 +71,9 @@ protected:
         options.bot = true;
         options.rooms = rooms;
         options.report = [&r](const std::string& line) { r.lines.push_back(line); };
+        if (configure) configure(options);
         app::ChapterBattle& battle = app::ChapterBattle::Build(options);
+        if (prepare) prepare(battle);
         // Far more than three rooms take: a stuck run fails here rather than hanging.
         for (int frame = 0; frame < 60 * 60 * 12 && !battle.Done(); ++frame) Frames(1);
         r.done = battle.Done();
@@ -126,6 +132,20 @@ TEST_F(ChapterRunTest, AChestRoomIsWonOnceAndItsChestsItemsAreSavedBeforeTheHero
     EXPECT_EQ(r.progress, 8);
     EXPECT_GT(r.items, owned) << "the chests' items are in the inventory";
     EXPECT_TRUE(r.inventorySaved);
+}
+
+TEST_F(ChapterRunTest, AHeroThatNeverLeavesAWonChestRoomEndsTheRunAfterTheTimeLimit) {
+    const Result r = Play(
+        7, 0, 6, [](app::ChapterOptions& o) { o.battleTimeLimit = 60; },
+        [](app::ChapterBattle& battle) {
+            // The autopilot fights but has nowhere to walk after the battle.
+            battle.GetGameObject().GetComponent<bot::Autopilot>()->Goals().Clear();
+        });
+    ASSERT_TRUE(r.done) << "the run ends rather than waiting for ever";
+    EXPECT_EQ(r.exitCode, 1);
+    ASSERT_EQ(r.lines.size(), 2u) << "room 7 won once, then the hash";
+    EXPECT_EQ(r.lines[0].rfind("{\"room\":7,\"result\":\"success\"", 0), 0u) << r.lines[0];
+    EXPECT_EQ(r.progress, 7);
 }
 
 }  // namespace
