@@ -1,6 +1,11 @@
 // The pick-up and chapter loot checks name the file, the entry and the field of each fault.
 
+#include <sstream>
+
+#include "platform/core/Resources.h"
+#include "platform/templates/Templates.h"
 #include "run_map/DropSpawn.h"
+#include "run_map/RewardChest.h"
 #include "run_map/CollectableContentCheck.h"
 #include "run_map/tests/LootFixture.h"
 
@@ -56,6 +61,29 @@ TEST_F(CollectableContentTest, ABrokenDropSpawnIsNamed) {
     EXPECT_TRUE(Has(faults, "spawnAnimator (templates/Map/TestDrop.json): field unActiveDelay"));
     EXPECT_EQ(faults.size(), 2u);
     EXPECT_TRUE(Has(CheckChapterLoot(bare, {}, "c.json"), "has no DropSpawn"));
+}
+
+TEST_F(CollectableContentTest, TheLootTextsHaveEnglishAndRussianRows) {
+    std::map<std::string, std::vector<std::string>> rows;
+    std::istringstream in(engine::Resources::LoadText("translations.txt"));
+    for (std::string line; std::getline(in, line);) {
+        std::vector<std::string> cells;
+        std::istringstream cellsIn(line);
+        for (std::string cell; std::getline(cellsIn, cell, '\t');) cells.push_back(cell);
+        if (!cells.empty()) rows[cells[0]] = cells;
+    }
+    const auto* chest = engine::Templates::Get("Map/Loot/RewardChest")
+                            .Prototype()
+                            .GetComponent<Map::RewardChest>();
+    ASSERT_NE(chest, nullptr);
+    for (const std::string& key : {chest->chooseWindowTitle, std::string("addedToInventory")}) {
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(rows.count(key)) << "no row";
+        const auto& cells = rows[key];
+        ASSERT_GE(cells.size(), 3u);
+        EXPECT_FALSE(cells[1].empty()) << "English";
+        EXPECT_FALSE(cells[2].empty()) << "Russian";
+    }
 }
 
 }  // namespace LootTests
