@@ -1,7 +1,8 @@
 #pragma once
 // Walks the hero through a map's numbered rooms: finds the range of room n, draws one of its
 // rooms, teleports the hero in, hands the drawn enemies to the spawner when the battle starts,
-// and moves on 1.3 s (real time) after the room is cleared.
+// and moves on 1.3 s (real time) after the room is cleared; a room whose range offers a chest
+// ends its battle in place instead, and the portal the chest opens moves the hero on.
 
 #include <memory>
 #include <optional>

@@ -1,5 +1,6 @@
 // The pick-up and chapter loot checks name the file, the entry and the field of each fault.
 
+#include <map>
 #include <sstream>
 
 #include "platform/core/Resources.h"
