@@ -17,8 +17,8 @@ namespace LootTests {
 
 struct RoomCase {
     const char* name;
-    int progress;       // the room entered is progress + 1
-    bool reward;        // the shipped range offers a chest
+    int progress;  // the room entered is progress + 1
+    bool reward;   // the shipped range offers a chest
 };
 
 class ChestRoomTest : public LootTest, public ::testing::WithParamInterface<RoomCase> {
@@ -91,7 +91,8 @@ TEST_P(ChestRoomTest, OneGameOverOneMoveAndNothingLeftBehind) {
         ASSERT_NE(chest, nullptr) << "the chest stands in the room";
         const engine::Vector3 centre = map.Center();
         EXPECT_LT(std::hypot(chest->GetTransform().Position().x - centre.x,
-                             chest->GetTransform().Position().z - centre.z), 0.01f);
+                             chest->GetTransform().Position().z - centre.z),
+                  0.01f);
         EXPECT_FALSE(portal->IsOpen());
         Seconds(2);
         EXPECT_EQ(GameOvers(), 1);

@@ -5,9 +5,9 @@
 
 #include "platform/core/Resources.h"
 #include "platform/templates/Templates.h"
+#include "run_map/CollectableContentCheck.h"
 #include "run_map/DropSpawn.h"
 #include "run_map/RewardChest.h"
-#include "run_map/CollectableContentCheck.h"
 #include "run_map/tests/LootFixture.h"
 
 namespace LootTests {
@@ -23,7 +23,8 @@ bool Has(const std::vector<std::string>& faults, const std::string& part) {
 using CollectableContentTest = LootTest;
 
 TEST_F(CollectableContentTest, TheShippedPickupsPass) {
-    EXPECT_TRUE(CheckCollectableContent().empty()) << ::testing::PrintToString(CheckCollectableContent());
+    EXPECT_TRUE(CheckCollectableContent().empty())
+        << ::testing::PrintToString(CheckCollectableContent());
 }
 
 TEST_F(CollectableContentTest, BrokenPickupListsNameTheEntryAndField) {
@@ -34,9 +35,11 @@ TEST_F(CollectableContentTest, BrokenPickupListsNameTheEntryAndField) {
                Pickup("Lonely", "Collectables.Buff", {{"buffTime", 0}})};
     c.preload = {{"Ghost", 2}, {"HealthSphere", -1}};
     const auto faults = CheckCollectables(c, "templates/Test.json");
-    EXPECT_TRUE(Has(faults, "templates/Test.json: items[2] (templates/Collectables/HealthSphere.json): "
-                            "field Name \"HealthSphere\" is used by an earlier pick-up"));
-    EXPECT_TRUE(Has(faults, "items[2] (templates/Collectables/HealthSphere.json): field healthAmount"));
+    EXPECT_TRUE(Has(faults,
+                    "templates/Test.json: items[2] (templates/Collectables/HealthSphere.json): "
+                    "field Name \"HealthSphere\" is used by an earlier pick-up"));
+    EXPECT_TRUE(
+        Has(faults, "items[2] (templates/Collectables/HealthSphere.json): field healthAmount"));
     EXPECT_TRUE(Has(faults, "items[3] (templates/Collectables/.json): field Name is empty"));
     EXPECT_TRUE(Has(faults, "items[4] (templates/Collectables/Lonely.json): field buffPreset"));
     EXPECT_TRUE(Has(faults, "items[4] (templates/Collectables/Lonely.json): field buffTime"));
@@ -57,8 +60,9 @@ TEST_F(CollectableContentTest, ABrokenDropSpawnIsNamed) {
     engine::TemplateRef bare = engine::Templates::FromJson(
         engine::Json::parse(R"({"name": "Bare", "components": []})"), "Map/TestBare");
     auto faults = CheckChapterLoot(drop, {}, "Map/Chapters/test.json");
-    EXPECT_TRUE(Has(faults, "Map/Chapters/test.json: spawnAnimator (templates/Map/TestDrop.json): "
-                            "field dropTime"));
+    EXPECT_TRUE(Has(faults,
+                    "Map/Chapters/test.json: spawnAnimator (templates/Map/TestDrop.json): "
+                    "field dropTime"));
     EXPECT_TRUE(Has(faults, "spawnAnimator (templates/Map/TestDrop.json): field unActiveDelay"));
     EXPECT_EQ(faults.size(), 2u);
     EXPECT_TRUE(Has(CheckChapterLoot(bare, {}, "c.json"), "has no DropSpawn"));
@@ -73,9 +77,8 @@ TEST_F(CollectableContentTest, TheLootTextsHaveEnglishAndRussianRows) {
         for (std::string cell; std::getline(cellsIn, cell, '\t');) cells.push_back(cell);
         if (!cells.empty()) rows[cells[0]] = cells;
     }
-    const auto* chest = engine::Templates::Get("Map/Loot/RewardChest")
-                            .Prototype()
-                            .GetComponent<Map::RewardChest>();
+    const auto* chest =
+        engine::Templates::Get("Map/Loot/RewardChest").Prototype().GetComponent<Map::RewardChest>();
     ASSERT_NE(chest, nullptr);
     for (const std::string& key : {chest->chooseWindowTitle, std::string("addedToInventory")}) {
         SCOPED_TRACE(key);

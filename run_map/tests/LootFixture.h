@@ -12,14 +12,14 @@
 #include "platform/animation/AnimationTypes.h"
 #include "platform/core/Json.h"
 #include "platform/physics/Physics.h"
-#include "platform/prefs/PreferenceStore.h"
-#include "profile/Crypto.h"
-#include "profile/SavePrefs.h"
-#include "profile/User.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/prefs/PreferenceStore.h"
 #include "platform/templates/Templates.h"
+#include "profile/Crypto.h"
+#include "profile/SavePrefs.h"
+#include "profile/User.h"
 #include "run_map/CollectableController.h"
 #include "run_map/LootTypes.h"
 #include "run_map/MapTypes.h"
@@ -79,9 +79,9 @@ protected:
         std::filesystem::remove_all(dir);
     }
 
-    static engine::TemplateOf<CollectableObject> Pickup(const std::string& name,
-                                                        const std::string& type,
-                                                        engine::Json fields = engine::Json::object()) {
+    static engine::TemplateOf<CollectableObject> Pickup(
+        const std::string& name, const std::string& type,
+        engine::Json fields = engine::Json::object()) {
         fields["Name"] = name;
         engine::Json json = {
             {"name", name},

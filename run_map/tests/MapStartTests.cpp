@@ -25,7 +25,8 @@ protected:
 };
 
 TEST_F(MapStartTest, TheStartPutsAHeroFromTheProfileIntoTheRoomAfterTheProgressAndPlayFights) {
-    Game::MapStart* start = Game::MapStart::Begin("map_outskirts", [] { return engine::Vector3{}; });
+    Game::MapStart* start =
+        Game::MapStart::Begin("map_outskirts", [] { return engine::Vector3{}; });
     ASSERT_NE(start, nullptr);
     Game::PlayerUnit* hero = start->Hero();
     ASSERT_NE(hero, nullptr);
@@ -43,7 +44,8 @@ TEST_F(MapStartTest, TheStartPutsAHeroFromTheProfileIntoTheRoomAfterTheProgressA
 }
 
 TEST_F(MapStartTest, TheStartWiresThePickupsAndTheRewardToTheMapsRoomEvents) {
-    Game::MapStart* start = Game::MapStart::Begin("map_outskirts", [] { return engine::Vector3{}; });
+    Game::MapStart* start =
+        Game::MapStart::Begin("map_outskirts", [] { return engine::Vector3{}; });
     ASSERT_NE(start, nullptr);
     Game::MapInfo* map = start->Map();
     Seconds(0.5);

@@ -78,7 +78,9 @@ protected:
         engine::Physics::SyncTransforms();
         return chest;
     }
-    static size_t Owned() { return Data::PlayerInfo::User::Current->UserInfo.Inventory->Items().size(); }
+    static size_t Owned() {
+        return Data::PlayerInfo::User::Current->UserInfo.Inventory->Items().size();
+    }
     size_t ItemsOnFloor() const {
         size_t n = 0;
         for (const auto& h : controller->Active())
