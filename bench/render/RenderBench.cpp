@@ -16,7 +16,8 @@
 //   BM_GameAndRender     a whole frame: simulation, then drawing
 //   BM_WindowedFrame     a whole frame presented through an SDL window (offscreen driver, or X11
 //                        under a display), i.e. the software picture uploaded to the SDL renderer
-// Each reports allocs_per_frame: heap allocations of the whole process per steady frame.
+// Each reports allocs_per_frame: heap allocations of the whole process per steady frame; the
+// software frames also all_threads_cpu_ms, the processor time of all threads per frame.
 //   BM_BlurScreen        a 1080 x 1920 picture of the demo room blurred with the popup
 //                        background's defaults (downsample 1, blur size 4.5, 2 iterations) into
 //                        a screen-size picture; reports allocs_per_blur once warm and frame_ms,
@@ -32,6 +33,8 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+
+#include <time.h>
 
 #include "app/demo/DemoRoom.h"
 #include "bench/AllocCounter.h"
@@ -79,6 +82,19 @@ void ReportFps(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// Processor time of every thread of the process: on a busy machine the wall time says more
+// about the neighbours than about the renderer, this says how much work a frame is.
+double ProcessCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
+}
+
+void ReportWork(benchmark::State& state, double cpuMs) {
+    state.counters["all_threads_cpu_ms"] =
+        cpuMs / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+}
+
 void Report(benchmark::State& state, const engine::RenderStats& s) {
     ReportFps(state);
     state.counters["objects"] = s.objects;
@@ -114,8 +130,10 @@ void SoftwareFrame(benchmark::State& state, int viewCap) {
     renderer.SetViewShortSideCap(viewCap);
     engine::RenderStats stats = renderer.Render(frame);  // warms the caches
     AllocsPerFrame allocs;
+    const double cpuBefore = ProcessCpuMs();
     for (auto _ : state) stats = renderer.Render(frame);
     allocs.Report(state);
+    ReportWork(state, ProcessCpuMs() - cpuBefore);
     Report(state, stats);
     state.counters["view_w"] = renderer.ViewWidth();
     state.counters["view_h"] = renderer.ViewHeight();

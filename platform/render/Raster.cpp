@@ -1,9 +1,12 @@
 #include "platform/render/detail/Raster.h"
 
+#include "platform/render/detail/Lanes.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
+#include <cstring>
 #include <exception>
 #include <mutex>
 #include <thread>
@@ -85,6 +88,7 @@ inline uint32_t PackRGB(float r, float g, float b) {
     auto c = [](float v) { return static_cast<uint32_t>(v >= 255.0f ? 255.0f : (v <= 0 ? 0 : v)); };
     return 0xFF000000u | c(r) << 16 | c(g) << 8 | c(b);
 }
+
 
 // An attribute as a plane over the screen: its value at the first pixel centre of the bounding
 // box and its steps along x and y.
@@ -192,7 +196,46 @@ void FillSpans(const RasterTarget& t, const ScreenVertex& v0, const ScreenVertex
         uint32_t* color = t.color + row;
         float* depthRow = t.depth + row;
         const int n = x1 - x0;
-        for (int i = 0; i <= n; ++i) {
+        int i = 0;
+        if constexpr (!kDissolve) {
+            using namespace lanes;
+            const F4 lane{0, 1, 2, 3};
+            const I4 laneIndex{0, 1, 2, 3};
+            // Lanes past the span's end are read and written back unchanged; a group is only
+            // started while it stays inside the row, which no other band touches.
+            for (; i <= n && x0 + i + 4 <= t.width; i += 4) {
+                const F4 fi = Splat(static_cast<float>(i)) + lane;
+                const F4 iz = Splat(z0) + Splat(zdx) * fi;
+                float* dp = depthRow + x0 + i;
+                const F4 d = Load<F4>(dp);
+                const int left = n - i;
+                I4 live = laneIndex <= I4{left, left, left, left};
+                if (depthTest) live &= ~(iz <= d);
+                if (!Any(live)) continue;
+                const F4 z = Splat(1.0f) / iz;
+                const F4 r = (Splat(r0) + Splat(rdx) * fi) * z;
+                const F4 g = (Splat(g0) + Splat(gdx) * fi) * z;
+                const F4 b = (Splat(b0) + Splat(bdx) * fi) * z;
+                uint32_t* cp = color + x0 + i;
+                const U4 dst = Load<U4>(cp);
+                U4 out;
+                if constexpr (kBlend == BlendMode::Opaque) {
+                    out = Pack(r, g, b);
+                } else {
+                    F4 a = (Splat(a0) + Splat(adx) * fi) * z * Splat(1.0f / 255.0f);
+                    a = Select(a < Splat(0.0f), Splat(0.0f), Select(a > Splat(1.0f), Splat(1.0f), a));
+                    const F4 dr = Byte(dst, 16), dg = Byte(dst, 8), db = Byte(dst, 0);
+                    if constexpr (kBlend == BlendMode::Alpha) {
+                        out = Pack(dr + (r - dr) * a, dg + (g - dg) * a, db + (b - db) * a);
+                    } else {
+                        out = Pack(dr + r * a, dg + g * a, db + b * a);
+                    }
+                }
+                Store(cp, Select(live, out, dst));
+                if (depthWrite) Store(dp, Select(live, iz, d));
+            }
+        }
+        for (; i <= n; ++i) {
             const float fi = static_cast<float>(i);
             const float iz = z0 + zdx * fi;
             float& depth = depthRow[x0 + i];
@@ -537,15 +580,25 @@ void DrawIndexed(const RasterTarget& t, const ViewVertex* vertices, size_t verte
     }
 }
 
-void Flush(const RasterTarget& t, RasterBatch* const* batches, size_t count) {
+void Flush(const RasterTarget& t, RasterBatch* const* batches, size_t count,
+           const RowsFn* before, const RowsFn* after) {
     size_t total = 0;
     for (size_t b = 0; b < count; ++b) total += batches[b]->triangles.size();
     const Bands bands = BandsFor(t.height);
-    if (total > 0 && bands.count == 1) {
+    if (bands.count == 1) {
+        if (before) (*before)(0, t.height);
         for (size_t b = 0; b < count; ++b)
             for (const RasterTriangle& tri : batches[b]->triangles)
                 Fill(t, *batches[b], tri, tri.minY, tri.maxY);
-    } else if (total > 0) {
+        if (after) (*after)(0, t.height);
+    } else if (total == 0) {
+        if (before || after)
+            Workers::Get().Run(bands.count, [&](int band) {
+                const int y0 = band * bands.rows, y1 = std::min(t.height, y0 + bands.rows);
+                if (before) (*before)(y0, y1);
+                if (after) (*after)(y0, y1);
+            });
+    } else {
         // Each band gets the triangles that reach it, in the order drawn.
         struct Ref {
             uint32_t batch, triangle;
@@ -579,12 +632,14 @@ void Flush(const RasterTarget& t, RasterBatch* const* batches, size_t count) {
         }
         Workers::Get().Run(bands.count, [&](int band) {
             const int y0 = band * bands.rows, y1 = std::min(t.height, y0 + bands.rows) - 1;
+            if (before) (*before)(y0, y1 + 1);
             for (uint32_t k = starts[static_cast<size_t>(band)];
                  k < starts[static_cast<size_t>(band) + 1]; ++k) {
                 const RasterBatch& batch = *batches[lists[k].batch];
                 const RasterTriangle& tri = batch.triangles[lists[k].triangle];
                 Fill(t, batch, tri, std::max(tri.minY, y0), std::min(tri.maxY, y1));
             }
+            if (after) (*after)(y0, y1 + 1);
         });
     }
     for (size_t b = 0; b < count; ++b) batches[b]->Clear();

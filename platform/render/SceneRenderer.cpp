@@ -384,31 +384,27 @@ void DrawLines(const Frame& f, const Camera& cam, RenderState& state) {
     }
 }
 
-void ClearTarget(const Camera& cam, RenderTexture& target) {
-    const int w = target.Width(), h = target.Height();
-    const size_t stride = static_cast<size_t>(w);
+// Clears rows [y0, y1) as the camera asks: depth always, colour by its clear flags.
+void ClearRows(const Camera& cam, RenderTexture& target, int y0, int y1) {
+    const int h = target.Height();
+    const size_t stride = static_cast<size_t>(target.Width());
     uint32_t* px = target.Pixels();
     float* depth = target.Depth();
     const CameraClearFlags flags = cam.clearFlags;
+    std::fill(depth + static_cast<size_t>(y0) * stride, depth + static_cast<size_t>(y1) * stride,
+              0.0f);
+    if (flags != CameraClearFlags::SolidColor && flags != CameraClearFlags::Sky) return;
     const uint32_t solid = RenderTexture::Pack(cam.backgroundColor);
     const Color top = RenderSettings::skyTop, bottom = RenderSettings::skyBottom;
-    detail::ForBands(h, [&](int y0, int y1) {
-        std::fill(depth + static_cast<size_t>(y0) * stride,
-                  depth + static_cast<size_t>(y1) * stride, 0.0f);
-        for (int y = y0; y < y1; ++y) {
-            uint32_t c;
-            if (flags == CameraClearFlags::SolidColor) {
-                c = solid;
-            } else if (flags == CameraClearFlags::Sky) {
-                float t = h > 1 ? static_cast<float>(y) / static_cast<float>(h - 1) : 0;
-                c = RenderTexture::Pack(Color::Lerp(top, bottom, t));
-            } else {
-                continue;
-            }
-            std::fill(px + static_cast<size_t>(y) * stride,
-                      px + static_cast<size_t>(y + 1) * stride, c);
+    for (int y = y0; y < y1; ++y) {
+        uint32_t c = solid;
+        if (flags == CameraClearFlags::Sky) {
+            float t = h > 1 ? static_cast<float>(y) / static_cast<float>(h - 1) : 0;
+            c = RenderTexture::Pack(Color::Lerp(top, bottom, t));
         }
-    });
+        std::fill(px + static_cast<size_t>(y) * stride, px + static_cast<size_t>(y + 1) * stride,
+                  c);
+    }
 }
 
 }  // namespace
@@ -419,19 +415,23 @@ SceneRenderer::SceneRenderer() : state_(std::make_unique<State>()) {}
 SceneRenderer::~SceneRenderer() = default;
 
 RenderStats SceneRenderer::Render(const Camera& cam, RenderTexture& target) {
-    return Draw(cam, &target, target.Width(), target.Height(), nullptr);
+    return Draw(cam, &target, target.Width(), target.Height(), nullptr, nullptr);
+}
+
+RenderStats SceneRenderer::Render(const Camera& cam, RenderTexture& target, detail::RowsFn after) {
+    return Draw(cam, &target, target.Width(), target.Height(), nullptr, &after);
 }
 
 RenderStats SceneRenderer::Record(const Camera& cam, int width, int height,
                                   detail::BatchSink fill) {
-    return Draw(cam, nullptr, std::max(1, width), std::max(1, height), &fill);
+    return Draw(cam, nullptr, std::max(1, width), std::max(1, height), &fill, nullptr);
 }
 
 RenderStats SceneRenderer::Draw(const Camera& cam, RenderTexture* target, int width, int height,
-                                const detail::BatchSink* fill) {
+                                const detail::BatchSink* fill, const detail::RowsFn* after) {
     if (drawing_) {
         SceneRenderer inner;
-        return inner.Draw(cam, target, width, height, fill);
+        return inner.Draw(cam, target, width, height, fill, after);
     }
     drawing_ = true;
     struct Done {
@@ -442,7 +442,6 @@ RenderStats SceneRenderer::Draw(const Camera& cam, RenderTexture* target, int wi
     RenderStats stats;
     Frame f;
     if (target) {
-        ClearTarget(cam, *target);
         f.target.color = target->Pixels();
         f.target.depth = target->Depth();
     }
@@ -546,7 +545,10 @@ RenderStats SceneRenderer::Draw(const Camera& cam, RenderTexture* target, int wi
         (*fill)(f.target, rec.batches.data(), rec.batches.size());
         for (detail::RasterBatch* b : rec.batches) b->Clear();
     } else {
-        detail::Flush(f.target, rec.batches.data(), rec.batches.size());
+        // Each band is cleared just before it is filled, on the thread that fills it.
+        auto clear = [&](int y0, int y1) { ClearRows(cam, *target, y0, y1); };
+        const detail::RowsFn before(clear);
+        detail::Flush(f.target, rec.batches.data(), rec.batches.size(), &before, after);
     }
     if (target) target->MarkRendered();
     return stats;

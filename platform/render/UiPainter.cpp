@@ -15,6 +15,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/render/Sprites.h"
+#include "platform/render/detail/Lanes.h"
 #include "platform/render/detail/Raster.h"
 #include "platform/render/detail/UiWork.h"
 #include "platform/scene/Engine.h"
@@ -270,6 +271,39 @@ struct Tap {
     int nearest;  // the texel under the point, for an unscaled copy
 };
 
+// [SECTION] four pixels at once, with the float operations of the one-pixel code above
+
+namespace lanes = detail::lanes;
+using lanes::F4;
+using lanes::I4;
+using lanes::U4;
+
+// Channels of four packed pixels as Unpack gives them.
+struct Unpacked4 {
+    F4 r, g, b, a;
+};
+inline Unpacked4 Unpack4(U4 p) {
+    const F4 k = lanes::Splat(1.0f / 255.0f);
+    return {lanes::Byte(p, 16) * k, lanes::Byte(p, 8) * k, lanes::Byte(p, 0) * k,
+            lanes::Byte(p, 24) * k};
+}
+inline F4 Mix4(F4 m, F4 n, F4 t) {
+    return m + (n - m) * t;
+}
+inline U4 Gather(const uint32_t* line, int i0, int i1, int i2, int i3) {
+    return U4{line[i0], line[i1], line[i2], line[i3]};
+}
+
+// BlendPixel on four pixels, those in `live` only.
+inline void Blend4(uint32_t* p, I4 live, F4 r, F4 g, F4 b, F4 a) {
+    live &= ~(a <= lanes::Splat(0.002f));
+    if (!lanes::Any(live)) return;
+    const U4 dst = lanes::Load<U4>(p);
+    const F4 dr = lanes::Byte(dst, 16), dg = lanes::Byte(dst, 8), db = lanes::Byte(dst, 0);
+    const U4 out = lanes::Pack(dr + (r - dr) * a, dg + (g - dg) * a, db + (b - db) * a);
+    lanes::Store(p, lanes::Select(live, out, dst));
+}
+
 void BlitNow(RenderTexture& t, const RenderTexture& src, Box s, Box d, Color tint,
              const Clip& clip) {
     if (d.w <= 0 || d.h <= 0 || s.w <= 0 || s.h <= 0) return;
@@ -304,12 +338,51 @@ void BlitNow(RenderTexture& t, const RenderTexture& src, Box s, Box d, Color tin
         BlendPixel(dst, c.r * tint.r * 255.0f, c.g * tint.g * 255.0f, c.b * tint.b * 255.0f,
                    c.a * tint.a);
     };
+    const F4 tr = lanes::Splat(tint.r), tg = lanes::Splat(tint.g), tb = lanes::Splat(tint.b),
+             ta = lanes::Splat(tint.a), k255 = lanes::Splat(255.0f);
+    auto put4 = [&](uint32_t* p, I4 live, const Unpacked4& c) {
+        Blend4(p, live, c.r * tr * k255, c.g * tg * k255, c.b * tb * k255, c.a * ta);
+    };
+    const Tap* col = cols.data();  // col[i]: column x0 + i
     for (int y = y0; y < y1; ++y) {
         const Tap& ry = rows[static_cast<size_t>(y - y0)];
         uint32_t* out = px + static_cast<size_t>(y) * stride;
+        int xv = x0;
         if (exact) {
             const uint32_t* line = sp + static_cast<size_t>(ry.nearest) * sstride;
-            for (int x = x0; x < x1; ++x) {
+            for (; xv + 4 <= x1; xv += 4) {
+                const Tap* c = col + (xv - x0);
+                const U4 texel = Gather(line, c[0].nearest, c[1].nearest, c[2].nearest, c[3].nearest);
+                const I4 live = reinterpret_cast<I4>(texel >> 24) != I4{0, 0, 0, 0};
+                if (!lanes::Any(live)) continue;
+                put4(out + xv, live, Unpack4(texel));
+            }
+        } else {
+            const uint32_t* top = sp + static_cast<size_t>(ry.i0) * sstride;
+            const uint32_t* bottom = sp + static_cast<size_t>(ry.i1) * sstride;
+            const F4 tv = lanes::Splat(ry.t);
+            for (; xv + 4 <= x1; xv += 4) {
+                const Tap* c4 = col + (xv - x0);
+                const Tap &c0 = c4[0], &c1 = c4[1], &c2 = c4[2], &c3 = c4[3];
+                const U4 pa = Gather(top, c0.i0, c1.i0, c2.i0, c3.i0);
+                const U4 pb = Gather(top, c0.i1, c1.i1, c2.i1, c3.i1);
+                const U4 pc = Gather(bottom, c0.i0, c1.i0, c2.i0, c3.i0);
+                const U4 pd = Gather(bottom, c0.i1, c1.i1, c2.i1, c3.i1);
+                const I4 live = reinterpret_cast<I4>((pa | pb | pc | pd) >> 24) != I4{0, 0, 0, 0};
+                if (!lanes::Any(live)) continue;
+                // Equal texels mix to themselves, so the one-pixel shortcut for them is the same.
+                const F4 tu{c0.t, c1.t, c2.t, c3.t};
+                const Unpacked4 a = Unpack4(pa), b = Unpack4(pb), c = Unpack4(pc), e = Unpack4(pd);
+                put4(out + xv, live,
+                     {Mix4(Mix4(a.r, b.r, tu), Mix4(c.r, e.r, tu), tv),
+                      Mix4(Mix4(a.g, b.g, tu), Mix4(c.g, e.g, tu), tv),
+                      Mix4(Mix4(a.b, b.b, tu), Mix4(c.b, e.b, tu), tv),
+                      Mix4(Mix4(a.a, b.a, tu), Mix4(c.a, e.a, tu), tv)});
+            }
+        }
+        if (exact) {
+            const uint32_t* line = sp + static_cast<size_t>(ry.nearest) * sstride;
+            for (int x = xv; x < x1; ++x) {
                 uint32_t texel = line[cols[static_cast<size_t>(x - x0)].nearest];
                 if ((texel >> 24) == 0) continue;  // nothing to blend
                 put(out[x], RenderTexture::Unpack(texel));
@@ -318,7 +391,7 @@ void BlitNow(RenderTexture& t, const RenderTexture& src, Box s, Box d, Color tin
         }
         const uint32_t* top = sp + static_cast<size_t>(ry.i0) * sstride;
         const uint32_t* bottom = sp + static_cast<size_t>(ry.i1) * sstride;
-        for (int x = x0; x < x1; ++x) {
+        for (int x = xv; x < x1; ++x) {
             const Tap& cx = cols[static_cast<size_t>(x - x0)];
             uint32_t pa = top[cx.i0], pb = top[cx.i1], pc = bottom[cx.i0], pd = bottom[cx.i1];
             if (((pa | pb | pc | pd) >> 24) == 0) continue;  // clear all round
@@ -335,9 +408,21 @@ void BlitNow(RenderTexture& t, const RenderTexture& src, Box s, Box d, Color tin
 }
 
 void FillNow(RenderTexture& t, Box b, Color c, const Clip& clip) {
-    ForPixels(t, b, clip, [&](int, int, uint32_t& dst) {
-        BlendPixel(dst, c.r * 255.0f, c.g * 255.0f, c.b * 255.0f, c.a);
-    });
+    if (c.a <= 0.002f) return;  // BlendPixel would leave every pixel
+    const float r = c.r * 255.0f, g = c.g * 255.0f, bl = c.b * 255.0f;
+    int x0 = std::max(clip.x0, static_cast<int>(std::ceil(b.x - 0.5f)));
+    int y0 = std::max(clip.y0, static_cast<int>(std::ceil(b.y - 0.5f)));
+    int x1 = std::min(clip.x1, static_cast<int>(std::ceil(b.x + b.w - 0.5f)));
+    int y1 = std::min(clip.y1, static_cast<int>(std::ceil(b.y + b.h - 0.5f)));
+    const I4 all{-1, -1, -1, -1};
+    for (int y = y0; y < y1; ++y) {
+        uint32_t* row = t.Pixels() + static_cast<size_t>(y) * static_cast<size_t>(t.Width());
+        int x = x0;
+        for (; x + 4 <= x1; x += 4)
+            Blend4(row + x, all, lanes::Splat(r), lanes::Splat(g), lanes::Splat(bl),
+                   lanes::Splat(c.a));
+        for (; x < x1; ++x) BlendPixel(row[x], r, g, bl, c.a);
+    }
 }
 
 // The part of `full` inside the sector of a radial fill, sampling the sprite's picture if any.
@@ -591,6 +676,10 @@ void UiPainter::Paint(RenderTexture& target, const Camera* worldCamera) {
     });
     queue.clear();
     PruneTextCache();
+}
+
+void UiPainter::PaintRows(const std::vector<detail::UiPiece>& pieces, int y0, int y1) {
+    for (const PixelWork& work : pieces) RunWork(work, y0, y1);
 }
 
 void UiPainter::EndFrame() {

@@ -26,6 +26,9 @@ public:
     // they read stay valid until EndFrame.
     static void Record(int width, int height, const Camera* worldCamera,
                        std::vector<detail::UiPiece>& pieces, RenderTexture* target = nullptr);
+    // Draws recorded pieces (recorded with a target) on the rows [y0, y1) of their target;
+    // rows apart may be drawn at once on different threads.
+    static void PaintRows(const std::vector<detail::UiPiece>& pieces, int y0, int y1);
     // Drops texts unused for a while, once a frame's pieces are drawn.
     static void EndFrame();
     // Pixel size of a text as the painter renders it (white on clear), for layout checks.

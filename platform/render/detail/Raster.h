@@ -113,10 +113,17 @@ void DrawTriangle(const RasterTarget& t, const ViewVertex& a, const ViewVertex& 
 // Vertices shared by triangles are projected once.
 void DrawIndexed(const RasterTarget& t, const ViewVertex* vertices, size_t vertexCount,
                  const uint32_t* indices, size_t indexCount, const DrawMode& mode);
+// Work on the rows [y0, y1) of a picture.
+using RowsFn = FunctionRef<void(int, int)>;
+
 // Fills everything recorded in the target's batch, then empties it.
 void Flush(const RasterTarget& t);
-// The same for several batches, one after the other in this order.
-void Flush(const RasterTarget& t, RasterBatch* const* batches, size_t count);
+// The same for several batches, one after the other in this order. Each band of rows runs
+// `before` on its rows (if given), fills them, then runs `after` (if given), all on one thread:
+// clearing and post-processing a band while it is in that processor's cache is cheaper than
+// a pass over the whole picture each.
+void Flush(const RasterTarget& t, RasterBatch* const* batches, size_t count,
+           const RowsFn* before = nullptr, const RowsFn* after = nullptr);
 // Runs job(i) for every i in [0, jobs), several at once; returns when all are done.
 void ForEachJob(int jobs, FunctionRef<void(int)> job);
 
