@@ -252,6 +252,7 @@ void BM_SoftwareFrameOneThread(benchmark::State& state) {
 }
 BENCHMARK(BM_SoftwareFrameOneThread)
     ->Args({540, 960, 0})
+    ->Args({1080, 1920, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

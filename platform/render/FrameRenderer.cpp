@@ -4,6 +4,10 @@
 #include <cmath>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/input/Screen.h"
@@ -70,6 +74,9 @@ struct ScaleTap {
 
 struct Upscaler {
     std::vector<ScaleTap> cols, rows;
+    // The columns' weights as 16-bit lanes, four (one per channel) for each column: the second
+    // texel's, then the first's.
+    std::vector<uint16_t> colW, colIW;
     int sw = 0, sh = 0, dw = 0, dh = 0;
 };
 
@@ -93,12 +100,35 @@ inline uint32_t Mix(uint32_t a, uint32_t b, uint32_t w) {
     return rb | g;
 }
 
+#if defined(__SSE2__)
+// Mix on four pixels in 16-bit lanes: each channel is (a * (256 - w) + b * w) >> 8 as above
+// (at most 255 * 256, so nothing carries), with w per pixel from two lanes of weights. The
+// alpha byte comes out mixed too; every caller sets it afterwards.
+inline __m128i Mix4(__m128i a, __m128i b, __m128i wLo, __m128i iwLo, __m128i wHi, __m128i iwHi) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), iwLo),
+                                                    _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), wLo)),
+                                      8);
+    const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), iwHi),
+                                                    _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), wHi)),
+                                      8);
+    return _mm_packus_epi16(lo, hi);
+}
+#endif
+
 // The taps for scaling `src` to `dst`, worked out again only when a size changes.
 void PrepareUpscale(Upscaler& u, const RenderTexture& src, const RenderTexture& dst) {
     const int sw = src.Width(), sh = src.Height(), dw = dst.Width(), dh = dst.Height();
     if (u.sw == sw && u.sh == sh && u.dw == dw && u.dh == dh) return;
     Taps(u.cols, sw, dw);
     Taps(u.rows, sh, dh);
+    u.colW.resize(static_cast<size_t>(dw) * 4);
+    u.colIW.resize(static_cast<size_t>(dw) * 4);
+    for (size_t x = 0; x < static_cast<size_t>(dw); ++x)
+        for (size_t c = 0; c < 4; ++c) {
+            u.colW[x * 4 + c] = static_cast<uint16_t>(u.cols[x].w);
+            u.colIW[x * 4 + c] = static_cast<uint16_t>(256 - u.cols[x].w);
+        }
     u.sw = sw;
     u.sh = sh;
     u.dw = dw;
@@ -124,7 +154,26 @@ void UpscaleRows(const Upscaler& u, const RenderTexture& src, RenderTexture& dst
         const int slot = held[0] == keep ? 1 : 0;
         const uint32_t* line = sp + static_cast<size_t>(sy) * static_cast<size_t>(sw);
         uint32_t* out = across[slot].data();
-        for (int x = 0; x < dw; ++x) out[x] = Mix(line[cols[x].i0], line[cols[x].i1], cols[x].w);
+        int x = 0;
+#if defined(__SSE2__)
+        const uint16_t* w = u.colW.data();
+        const uint16_t* iw = u.colIW.data();
+        auto lanes = [](const uint16_t* p) {
+            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        };
+        for (; x + 4 <= dw; x += 4) {
+            const ScaleTap* c = cols + x;
+            const __m128i a = _mm_setr_epi32(static_cast<int>(line[c[0].i0]), static_cast<int>(line[c[1].i0]),
+                                             static_cast<int>(line[c[2].i0]), static_cast<int>(line[c[3].i0]));
+            const __m128i b = _mm_setr_epi32(static_cast<int>(line[c[0].i1]), static_cast<int>(line[c[1].i1]),
+                                             static_cast<int>(line[c[2].i1]), static_cast<int>(line[c[3].i1]));
+            const size_t k = static_cast<size_t>(x) * 4;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                             Mix4(a, b, lanes(w + k), lanes(iw + k), lanes(w + k + 8),
+                                  lanes(iw + k + 8)));
+        }
+#endif
+        for (; x < dw; ++x) out[x] = Mix(line[cols[x].i0], line[cols[x].i1], cols[x].w);
         held[slot] = sy;
         return out;
     };
@@ -133,7 +182,19 @@ void UpscaleRows(const Upscaler& u, const RenderTexture& src, RenderTexture& dst
         const uint32_t* upper = scaled(ry.i0, ry.i1);
         const uint32_t* lower = scaled(ry.i1, ry.i0);
         uint32_t* out = dp + static_cast<size_t>(y) * static_cast<size_t>(dw);
-        for (int x = 0; x < dw; ++x) out[x] = 0xFF000000u | Mix(upper[x], lower[x], ry.w);
+        int x = 0;
+#if defined(__SSE2__)
+        const __m128i w = _mm_set1_epi16(static_cast<short>(ry.w));
+        const __m128i iw = _mm_set1_epi16(static_cast<short>(256 - ry.w));
+        const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+        for (; x + 4 <= dw; x += 4) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + x));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + x));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                             _mm_or_si128(Mix4(a, b, w, iw, w, iw), opaque));
+        }
+#endif
+        for (; x < dw; ++x) out[x] = 0xFF000000u | Mix(upper[x], lower[x], ry.w);
     }
 }
 

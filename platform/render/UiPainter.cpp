@@ -343,6 +343,43 @@ void BlitNow(RenderTexture& t, const RenderTexture& src, Box s, Box d, Color tin
     auto put4 = [&](uint32_t* p, I4 live, const Unpacked4& c) {
         Blend4(p, live, c.r * tr * k255, c.g * tg * k255, c.b * tb * k255, c.a * ta);
     };
+    // Stretched panels and bars mostly sample a patch of one colour: every tap then mixes equal
+    // texels, which gives that colour exactly, so it is blended as a fill.
+    {
+        const Tap &c0 = cols.front(), &c1 = cols.back(), &r0 = rows.front(), &r1 = rows.back();
+        const int tx0 = std::min(c0.i0, c0.nearest), tx1 = std::max(c1.i1, c1.nearest);
+        const int ty0 = std::min(r0.i0, r0.nearest), ty1 = std::max(r1.i1, r1.nearest);
+        constexpr int kMostTexelsScanned = 4096;
+        if ((tx1 - tx0 + 1) * (ty1 - ty0 + 1) <= kMostTexelsScanned) {
+            const uint32_t texel = sp[static_cast<size_t>(ty0) * sstride + static_cast<size_t>(tx0)];
+            bool uniform = true;
+            for (int ty = ty0; ty <= ty1 && uniform; ++ty) {
+                const uint32_t* line = sp + static_cast<size_t>(ty) * sstride;
+                for (int tx = tx0; tx <= tx1; ++tx)
+                    if (line[tx] != texel) {
+                        uniform = false;
+                        break;
+                    }
+            }
+            if (uniform) {
+                if ((texel >> 24) == 0) return;  // clear all round
+                const Color c = RenderTexture::Unpack(texel);
+                const float r = c.r * tint.r * 255.0f, g = c.g * tint.g * 255.0f,
+                            b = c.b * tint.b * 255.0f, a = c.a * tint.a;
+                if (a <= 0.002f) return;
+                const I4 all{-1, -1, -1, -1};
+                for (int y = y0; y < y1; ++y) {
+                    uint32_t* out = px + static_cast<size_t>(y) * stride;
+                    int x = x0;
+                    for (; x + 4 <= x1; x += 4)
+                        Blend4(out + x, all, lanes::Splat(r), lanes::Splat(g), lanes::Splat(b),
+                               lanes::Splat(a));
+                    for (; x < x1; ++x) BlendPixel(out[x], r, g, b, a);
+                }
+                return;
+            }
+        }
+    }
     const Tap* col = cols.data();  // col[i]: column x0 + i
     for (int y = y0; y < y1; ++y) {
         const Tap& ry = rows[static_cast<size_t>(y - y0)];
