@@ -155,13 +155,14 @@ void UpscaleRows(const Upscaler& u, const RenderTexture& src, RenderTexture& dst
         const uint32_t* line = sp + static_cast<size_t>(sy) * static_cast<size_t>(sw);
         uint32_t* out = across[slot].data();
         int x = 0;
+        const bool shortcuts = detail::PixelShortcuts();
 #if defined(__SSE2__)
         const uint16_t* w = u.colW.data();
         const uint16_t* iw = u.colIW.data();
         auto lanes = [](const uint16_t* p) {
             return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         };
-        for (; x + 4 <= dw; x += 4) {
+        for (; shortcuts && x + 4 <= dw; x += 4) {
             const ScaleTap* c = cols + x;
             const __m128i a = _mm_setr_epi32(static_cast<int>(line[c[0].i0]), static_cast<int>(line[c[1].i0]),
                                              static_cast<int>(line[c[2].i0]), static_cast<int>(line[c[3].i0]));
@@ -184,10 +185,11 @@ void UpscaleRows(const Upscaler& u, const RenderTexture& src, RenderTexture& dst
         uint32_t* out = dp + static_cast<size_t>(y) * static_cast<size_t>(dw);
         int x = 0;
 #if defined(__SSE2__)
+        const bool shortcuts = detail::PixelShortcuts();
         const __m128i w = _mm_set1_epi16(static_cast<short>(ry.w));
         const __m128i iw = _mm_set1_epi16(static_cast<short>(256 - ry.w));
         const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-        for (; x + 4 <= dw; x += 4) {
+        for (; shortcuts && x + 4 <= dw; x += 4) {
             const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + x));
             const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + x));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),

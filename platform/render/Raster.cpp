@@ -101,6 +101,8 @@ struct Edge {
     double At(double x, double y) const { return a * x + b * y + c; }
 };
 
+bool g_shortcuts = true;
+
 template <BlendMode kBlend, bool kDissolve>
 void FillSpans(const RasterTarget& t, const ScreenVertex& v0, const ScreenVertex& v1,
                const ScreenVertex& v2, double area, int minX, int maxX, int minY, int rowFrom,
@@ -218,11 +220,13 @@ void FillSpans(const RasterTarget& t, const ScreenVertex& v0, const ScreenVertex
         int i = 0;
         if constexpr (!kDissolve) {
             using namespace lanes;
+            // Off, the condition below fails at once and the loop after does every pixel.
+            const int laneEnd = g_shortcuts ? t.width : 0;
             const F4 lane{0, 1, 2, 3};
             const I4 laneIndex{0, 1, 2, 3};
             // Lanes past the span's end are read and written back unchanged; a group is only
             // started while it stays inside the row, which no other band touches.
-            for (; i <= n && x0 + i + 4 <= t.width; i += 4) {
+            for (; i <= n && x0 + i + 4 <= laneEnd; i += 4) {
                 const F4 fi = Splat(static_cast<float>(i)) + lane;
                 const F4 iz = Splat(z0) + Splat(zdx) * fi;
                 float* dp = depthRow + x0 + i;
@@ -720,7 +724,7 @@ void Flush(const RasterTarget& t, RasterBatch* const* batches, size_t count,
     auto fillUnlessHidden = [&](BandDepth& depth, int& filled, const RasterBatch& batch,
                                 const RasterTriangle& tri, int rowFrom, int rowTo) {
         const DrawMode& mode = batch.modes[tri.mode];
-        if (mode.depthTest) {
+        if (mode.depthTest && g_shortcuts) {
             const float nearest = std::max({batch.vertices[tri.v[0]].iz,
                                             batch.vertices[tri.v[1]].iz,
                                             batch.vertices[tri.v[2]].iz});
@@ -836,6 +840,14 @@ void ForBands(int height, FunctionRef<void(int, int)> fn) {
         int y0 = band * bands.rows;
         fn(y0, std::min(height, y0 + bands.rows));
     });
+}
+
+bool PixelShortcuts() {
+    return g_shortcuts;
+}
+
+void SetPixelShortcuts(bool on) {
+    g_shortcuts = on;
 }
 
 int RasterThreads() {

@@ -345,7 +345,8 @@ void BlitNow(RenderTexture& t, const RenderTexture& src, Box s, Box d, Color tin
     };
     // Stretched panels and bars mostly sample a patch of one colour: every tap then mixes equal
     // texels, which gives that colour exactly, so it is blended as a fill.
-    {
+    const bool shortcuts = detail::PixelShortcuts();
+    if (shortcuts) {
         const Tap &c0 = cols.front(), &c1 = cols.back(), &r0 = rows.front(), &r1 = rows.back();
         const int tx0 = std::min(c0.i0, c0.nearest), tx1 = std::max(c1.i1, c1.nearest);
         const int ty0 = std::min(r0.i0, r0.nearest), ty1 = std::max(r1.i1, r1.nearest);
@@ -384,8 +385,8 @@ void BlitNow(RenderTexture& t, const RenderTexture& src, Box s, Box d, Color tin
     for (int y = y0; y < y1; ++y) {
         const Tap& ry = rows[static_cast<size_t>(y - y0)];
         uint32_t* out = px + static_cast<size_t>(y) * stride;
-        int xv = x0;
-        if (exact) {
+        int xv = x0;  // the first pixel left to the one-pixel loops
+        if (shortcuts && exact) {
             const uint32_t* line = sp + static_cast<size_t>(ry.nearest) * sstride;
             for (; xv + 4 <= x1; xv += 4) {
                 const Tap* c = col + (xv - x0);
@@ -394,7 +395,7 @@ void BlitNow(RenderTexture& t, const RenderTexture& src, Box s, Box d, Color tin
                 if (!lanes::Any(live)) continue;
                 put4(out + xv, live, Unpack4(texel));
             }
-        } else {
+        } else if (shortcuts) {
             const uint32_t* top = sp + static_cast<size_t>(ry.i0) * sstride;
             const uint32_t* bottom = sp + static_cast<size_t>(ry.i1) * sstride;
             const F4 tv = lanes::Splat(ry.t);
@@ -452,10 +453,11 @@ void FillNow(RenderTexture& t, Box b, Color c, const Clip& clip) {
     int x1 = std::min(clip.x1, static_cast<int>(std::ceil(b.x + b.w - 0.5f)));
     int y1 = std::min(clip.y1, static_cast<int>(std::ceil(b.y + b.h - 0.5f)));
     const I4 all{-1, -1, -1, -1};
+    const int laneEnd = detail::PixelShortcuts() ? x1 : x0;
     for (int y = y0; y < y1; ++y) {
         uint32_t* row = t.Pixels() + static_cast<size_t>(y) * static_cast<size_t>(t.Width());
         int x = x0;
-        for (; x + 4 <= x1; x += 4)
+        for (; x + 4 <= laneEnd; x += 4)
             Blend4(row + x, all, lanes::Splat(r), lanes::Splat(g), lanes::Splat(bl),
                    lanes::Splat(c.a));
         for (; x < x1; ++x) BlendPixel(row[x], r, g, bl, c.a);

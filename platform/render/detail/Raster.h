@@ -134,6 +134,12 @@ void ForBands(int height, FunctionRef<void(int, int)> fn);
 int RasterThreads();
 void SetRasterThreads(int threads);
 
+// The software path's shortcuts (four pixels at a time, the coarse depth, one-colour interface
+// patches filled as such); on unless turned off. Off, every pixel goes the one-pixel way, which
+// must give the same picture: tests compare the two.
+bool PixelShortcuts();
+void SetPixelShortcuts(bool on);
+
 // Smooth 3D value noise in [0, 1].
 float ValueNoise(Vector3 p);
 

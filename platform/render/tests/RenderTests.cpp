@@ -642,6 +642,81 @@ TEST_F(UiPaintTest, ACappedViewLeavesTheInterfacePixelsAsTheyAre) {
                 << x << ", " << y;
 }
 
+TEST_F(UiPaintTest, ShortcutsAndBandsLeaveEveryPixelAsOnePixelAtATimeDrawsIt) {
+    // An odd-sized picture so spans and interface rows end in part-groups; a wall in front of a
+    // crowd it hides (the coarse depth passes over those), see-through, glowing and dissolving
+    // boxes, a box through the right edge, a sky with fog, a stretched nine-slice panel, a plain
+    // fill and a label; drawn at full size and through a view capped to a third.
+    Screen::SetSize(323, 241);
+    screen.Resize(323, 241);
+    camera->clearFlags = CameraClearFlags::Sky;
+    RenderSettings::fog = true;
+    MeshRenderer& wall = Box({-1.5f, 0, -6}, {3, 3, 0.2f}, {0.6f, 0.6f, 0.7f, 1});
+    for (int i = 0; i < 30; ++i)
+        Box({-2.5f + 0.15f * static_cast<float>(i), -1 + 0.07f * static_cast<float>(i % 9),
+             static_cast<float>(i % 4)},
+            {0.5f, 0.5f, 0.5f}, {0.9f - 0.02f * static_cast<float>(i), 0.5f, 0.2f, 1},
+            {0, static_cast<float>(i) * 11, 0});
+    Box({1.5f, 0.5f, -1}, {2, 2, 2}, {0.2f, 0.3f, 0.9f, 0.5f}, {10, 20, 30});
+    Box({2.5f, -1, 0}, {1, 1, 1}, {0.9f, 0.4f, 0.1f, 1}).GetMaterial().additive = true;
+    Box({-3, 1.5f, 1}, {2, 1, 1}, {0.9f, 0.9f, 0.2f, 1}).GetMaterial().SetFloat("_Dissolve", 0.4f);
+    Box({6, 0, 0}, {4, 1, 1}, {0.3f, 0.8f, 0.4f, 1});  // through the right edge
+    Json table =
+        Json::parse(R"({"sprites": {"Round": {"generate": "roundedRect", "width": 40, "height": 40,
+                                  "radius": 16, "border": [16, 16, 16, 16]}}})");
+    Sprites::Load(table, "test.json");
+    Element({13, 17, 250, 93}, {0.2f, 0.4f, 0.9f, 0.8f}, "Round").type = ui::ImageType::Sliced;
+    Element({150, 150, 161, 37}, {0.9f, 0.2f, 0.2f, 0.6f});
+    GameObject& g = ui::CreateElement("Label", *canvas);
+    ui::RectTransform& rt = ui::RectOf(g);
+    rt.SetAnchors({0, 0}, {0, 0});
+    rt.SetPivot({0, 0});
+    rt.SetAnchoredPosition({31, 41});
+    rt.SetSizeDelta({200, 40});
+    auto& text = g.AddComponent<ui::Text>();
+    text.text = "Score 1234";
+    text.fontSize = 24;
+    text.horizontalOverflow = ui::HorizontalWrapMode::Overflow;
+
+    auto draw = [&](int cap) {
+        FrameRenderer renderer;
+        renderer.SetViewShortSideCap(cap);
+        RenderTexture picture(323, 241);
+        renderer.Render(picture);
+        return std::vector<uint32_t>(picture.Pixels(), picture.Pixels() + 323 * 241);
+    };
+    const int threadsBefore = detail::RasterThreads();
+    std::vector<uint32_t> full, capped;
+    // The shortcut pictures first, so the first of them follows a frame of another scene.
+    auto compare = [&](const char* scene) {
+        std::vector<std::vector<uint32_t>> pictures;
+        for (int threads : {1, 3, 7}) {
+            detail::SetRasterThreads(threads);
+            for (int cap : {0, 80}) pictures.push_back(draw(cap));
+        }
+        detail::SetPixelShortcuts(false);
+        detail::SetRasterThreads(1);
+        full = draw(0);
+        capped = draw(80);
+        detail::SetPixelShortcuts(true);
+        for (size_t k = 0; k < pictures.size(); ++k) {
+            const std::vector<uint32_t>& expected = k % 2 ? capped : full;
+            int differ = 0;
+            for (size_t i = 0; i < expected.size(); ++i) differ += pictures[k][i] != expected[i];
+            EXPECT_EQ(differ, 0) << scene << ", picture " << k;
+        }
+    };
+    compare("wall in front");
+    // What the comparison rests on is in the picture: the wall, the panel and the label.
+    EXPECT_NE(full[120 * 323 + 100], full[5 * 323 + 5]);
+    EXPECT_NE(capped, full);
+    // The crowd the wall hid shows once it is gone, whatever the last frame's depth was.
+    wall.GetGameObject().GetTransform().SetPosition({-1.5f, 30, -6});
+    compare("wall gone");
+    detail::SetRasterThreads(threadsBefore);
+    Sprites::Remove("Round");
+}
+
 // [SECTION] content
 
 TEST(RenderContent, BadDataNamesTheFileAndTheField) {
