@@ -278,11 +278,13 @@ RenderStats FrameRenderer::Render(RenderTexture& screen) {
     }
     Camera* main = Camera::Main();
     ViewSizeFor(screen.Width(), screen.Height(), viewCap_, viewW_, viewH_);
-    // The interface is recorded first so each band of the screen can be finished in one go:
-    // filled (or scaled up), darkened at the corners and painted over while it is in the
-    // cache of the thread doing it.
+    // The interface is recorded before the view is filled so each band of the screen can be
+    // finished in one go: filled (or scaled up), darkened at the corners and painted over while
+    // it is in the cache of the thread doing it. It is recorded on this thread while the band
+    // threads record the scene's objects; the two read nothing the other writes.
     std::vector<detail::UiPiece>& ui = state_->ui;
-    UiPainter::Record(screen.Width(), screen.Height(), main, ui, &screen);
+    auto recordUi = [&] { UiPainter::Record(screen.Width(), screen.Height(), main, ui, &screen); };
+    const detail::FunctionRef<void()> recordUiAlongside(recordUi);
     auto paintUi = [&](int y0, int y1) { UiPainter::PaintRows(ui, y0, y1); };
     if (main) {
         const bool scaled = viewW_ != screen.Width() || viewH_ != screen.Height();
@@ -294,7 +296,7 @@ RenderStats FrameRenderer::Render(RenderTexture& screen) {
             if (vignette > 0) VignetteRows(state_->vignette, view, y0, y1);
             if (!scaled) paintUi(y0, y1);
         };
-        RenderStats s = state_->scene.Render(*main, view, finish);
+        RenderStats s = state_->scene.Render(*main, view, finish, &recordUiAlongside);
         total.objects += s.objects;
         total.triangles += s.triangles;
         // The screen's own depth is left as it was: nothing drawn after the view tests it.
@@ -306,6 +308,7 @@ RenderStats FrameRenderer::Render(RenderTexture& screen) {
             });
         }
     } else {
+        recordUi();
         screen.Clear(Color::Black());
         screen.ClearDepth();
         detail::ForBands(screen.Height(), paintUi);

@@ -557,9 +557,11 @@ public:
     // Runs job(i) for every i in [0, jobs); returns when all have finished. A job that throws
     // stops the rest from starting and its error is thrown here. Jobs that run jobs of their own
     // run those on their own thread.
-    void Run(int jobs, FunctionRef<void(int)> job) {
+    // With `side`, the calling thread runs it first while the helpers start on the jobs.
+    void Run(int jobs, FunctionRef<void(int)> job, const FunctionRef<void()>* side = nullptr) {
         int helpers = std::min(ThreadsWanted(), jobs) - 1;
         if (helpers <= 0 || insideJob_) {
+            if (side) (*side)();
             for (int i = 0; i < jobs; ++i) job(i);
             return;
         }
@@ -580,6 +582,7 @@ public:
             ++generation_;
         }
         wake_.notify_all();
+        if (side) RunSide(*side);
         Take(job, jobs);
         std::unique_lock<std::mutex> lock(mutex_);
         done_.wait(lock, [this] { return busy_ == 0; });
@@ -588,6 +591,17 @@ public:
     }
 
 private:
+    // Jobs it runs of its own run on this thread, as a job's do; an error is kept like one.
+    void RunSide(const FunctionRef<void()>& side) {
+        insideJob_ = true;
+        try {
+            side();
+        } catch (...) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (!error_) error_ = std::current_exception();
+        }
+        insideJob_ = false;
+    }
     void Take(FunctionRef<void(int)> job, int jobs) {
         insideJob_ = true;
         try {
@@ -826,8 +840,8 @@ void Flush(const RasterTarget& t) {
     if (t.batch) Flush(t, &t.batch, 1);
 }
 
-void ForEachJob(int jobs, FunctionRef<void(int)> job) {
-    Workers::Get().Run(jobs, job);
+void ForEachJob(int jobs, FunctionRef<void(int)> job, const FunctionRef<void()>* side) {
+    Workers::Get().Run(jobs, job, side);
 }
 
 void ForBands(int height, FunctionRef<void(int, int)> fn) {

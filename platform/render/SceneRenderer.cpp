@@ -275,7 +275,7 @@ struct RenderState {
 // read shared state.
 template <class Draw>
 void RecordInRuns(const Frame& f, size_t count, size_t perRun, RenderState& state,
-                  const Draw& draw) {
+                  const Draw& draw, const detail::FunctionRef<void()>* alongside = nullptr) {
     std::vector<std::unique_ptr<Run>>& runs = state.runs;
     Room& most = state.most;
     Recording& rec = state.rec;
@@ -299,7 +299,7 @@ void RecordInRuns(const Frame& f, size_t count, size_t perRun, RenderState& stat
         local.target.triangleCounter = &run.triangles;
         const size_t from = static_cast<size_t>(job) * perRun, to = std::min(count, from + perRun);
         for (size_t i = from; i < to; ++i) draw(local, i, run);
-    });
+    }, alongside);
     // Half as much again as seen, so a crowd that varies does not keep raising the mark.
     auto grow = [](size_t& room, size_t n) {
         if (n > room) room = n + n / 2;
@@ -322,10 +322,11 @@ const Material& MaterialOf(const Placed& p) {
     return p.renderer->DrawMaterial() ? *p.renderer->DrawMaterial() : kDefault;
 }
 
-void DrawObjects(const Frame& f, const std::vector<Placed>& list, RenderState& state) {
+void DrawObjects(const Frame& f, const std::vector<Placed>& list, RenderState& state,
+                 const detail::FunctionRef<void()>* alongside = nullptr) {
     RecordInRuns(f, list.size(), 32, state, [&](const Frame& local, size_t i, Run& run) {
         DrawMesh(local, list[i], MaterialOf(list[i]), run.scratch);
-    });
+    }, alongside);
 }
 
 DrawMode RibbonMode() {
@@ -415,23 +416,25 @@ SceneRenderer::SceneRenderer() : state_(std::make_unique<State>()) {}
 SceneRenderer::~SceneRenderer() = default;
 
 RenderStats SceneRenderer::Render(const Camera& cam, RenderTexture& target) {
-    return Draw(cam, &target, target.Width(), target.Height(), nullptr, nullptr);
+    return Draw(cam, &target, target.Width(), target.Height(), nullptr, nullptr, nullptr);
 }
 
-RenderStats SceneRenderer::Render(const Camera& cam, RenderTexture& target, detail::RowsFn after) {
-    return Draw(cam, &target, target.Width(), target.Height(), nullptr, &after);
+RenderStats SceneRenderer::Render(const Camera& cam, RenderTexture& target, detail::RowsFn after,
+                                  const detail::FunctionRef<void()>* alongside) {
+    return Draw(cam, &target, target.Width(), target.Height(), nullptr, &after, alongside);
 }
 
 RenderStats SceneRenderer::Record(const Camera& cam, int width, int height,
                                   detail::BatchSink fill) {
-    return Draw(cam, nullptr, std::max(1, width), std::max(1, height), &fill, nullptr);
+    return Draw(cam, nullptr, std::max(1, width), std::max(1, height), &fill, nullptr, nullptr);
 }
 
 RenderStats SceneRenderer::Draw(const Camera& cam, RenderTexture* target, int width, int height,
-                                const detail::BatchSink* fill, const detail::RowsFn* after) {
+                                const detail::BatchSink* fill, const detail::RowsFn* after,
+                                const detail::FunctionRef<void()>* alongside) {
     if (drawing_) {
         SceneRenderer inner;
-        return inner.Draw(cam, target, width, height, fill, after);
+        return inner.Draw(cam, target, width, height, fill, after, alongside);
     }
     drawing_ = true;
     struct Done {
@@ -527,7 +530,7 @@ RenderStats SceneRenderer::Draw(const Camera& cam, RenderTexture* target, int wi
         if (b.viewZ < a.viewZ) return false;
         return a.order < b.order;
     });
-    DrawObjects(f, opaque, state);
+    DrawObjects(f, opaque, state, alongside);
     for (size_t i = 0; i < shadows.size(); ++i) DrawShadow(f, shadows[i], shadowRadii[i]);
     rec.batches.push_back(&shadowBatch);
     std::sort(transparent.begin(), transparent.end(),

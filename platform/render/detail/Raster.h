@@ -124,8 +124,10 @@ void Flush(const RasterTarget& t);
 // a pass over the whole picture each.
 void Flush(const RasterTarget& t, RasterBatch* const* batches, size_t count,
            const RowsFn* before = nullptr, const RowsFn* after = nullptr);
-// Runs job(i) for every i in [0, jobs), several at once; returns when all are done.
-void ForEachJob(int jobs, FunctionRef<void(int)> job);
+// Runs job(i) for every i in [0, jobs), several at once; returns when all are done. `side`, if
+// given, runs on the calling thread meanwhile (before it takes jobs too); an error from it or a
+// job is thrown here once all are done.
+void ForEachJob(int jobs, FunctionRef<void(int)> job, const FunctionRef<void()>* side = nullptr);
 
 // Runs fn(y0, y1) over bands of rows [y0, y1) covering [0, height), several at once. fn must
 // touch only its own rows.
