@@ -561,8 +561,16 @@ public:
     void Run(int jobs, FunctionRef<void(int)> job, const FunctionRef<void()>* side = nullptr) {
         int helpers = std::min(ThreadsWanted(), jobs) - 1;
         if (helpers <= 0 || insideJob_) {
-            if (side) (*side)();
+            std::exception_ptr sideError;
+            if (side) {
+                try {
+                    (*side)();
+                } catch (...) {
+                    sideError = std::current_exception();
+                }
+            }
             for (int i = 0; i < jobs; ++i) job(i);
+            if (sideError) std::rethrow_exception(sideError);
             return;
         }
         std::lock_guard<std::mutex> one(runMutex_);

@@ -125,8 +125,8 @@ void Flush(const RasterTarget& t);
 void Flush(const RasterTarget& t, RasterBatch* const* batches, size_t count,
            const RowsFn* before = nullptr, const RowsFn* after = nullptr);
 // Runs job(i) for every i in [0, jobs), several at once; returns when all are done. `side`, if
-// given, runs on the calling thread meanwhile (before it takes jobs too); an error from it or a
-// job is thrown here once all are done.
+// given, runs on the calling thread meanwhile (before it takes jobs too); an error from it is
+// thrown here once the jobs are done, as is one from a job (which stops the rest starting).
 void ForEachJob(int jobs, FunctionRef<void(int)> job, const FunctionRef<void()>* side = nullptr);
 
 // Runs fn(y0, y1) over bands of rows [y0, y1) covering [0, height), several at once. fn must

@@ -369,6 +369,28 @@ TEST(RasterJobs, EveryJobRunsOnceAndAFailureReachesTheCaller) {
         std::atomic<int> after{0};
         detail::ForEachJob(10, [&](int) { after.fetch_add(1); });
         EXPECT_EQ(after.load(), 10);
+        // Work alongside runs once, on the calling thread, even with no jobs; its failure too
+        // reaches the caller once the jobs are done.
+        for (int jobs : {0, 40}) {
+            std::atomic<int> done{0};
+            int sides = 0;
+            std::thread::id where;
+            auto side = [&] {
+                ++sides;
+                where = std::this_thread::get_id();
+            };
+            const detail::FunctionRef<void()> alongside(side);
+            detail::ForEachJob(jobs, [&](int) { done.fetch_add(1); }, &alongside);
+            EXPECT_EQ(sides, 1);
+            EXPECT_EQ(where, std::this_thread::get_id());
+            EXPECT_EQ(done.load(), jobs);
+        }
+        auto failing = [] { throw std::runtime_error("side failed"); };
+        const detail::FunctionRef<void()> failingAlongside(failing);
+        std::atomic<int> done{0};
+        EXPECT_THROW(detail::ForEachJob(40, [&](int) { done.fetch_add(1); }, &failingAlongside),
+                     std::runtime_error);
+        EXPECT_EQ(done.load(), 40);
     }
     detail::SetRasterThreads(before);
 }
