@@ -831,8 +831,20 @@ void Flush(const RasterTarget& t, RasterBatch* const* batches, size_t count,
             if (before) (*before)(y0, y1 + 1);
             BandDepth depth(coarse, t, y0, y1);
             int filled = 0;
-            for (uint32_t k = starts[static_cast<size_t>(band)];
-                 k < starts[static_cast<size_t>(band) + 1]; ++k) {
+            const uint32_t first = starts[static_cast<size_t>(band)],
+                           end = starts[static_cast<size_t>(band) + 1];
+            auto triangleAt = [&](uint32_t k) -> const RasterTriangle& {
+                return batches[lists[k].batch]->triangles[lists[k].triangle];
+            };
+            for (uint32_t k = first; k < end; ++k) {
+                // A band's triangles lie all over the recorded batches: what the ones a few
+                // ahead read is fetched while this one is filled.
+                if (k + 8 < end) __builtin_prefetch(&triangleAt(k + 8));
+                if (k + 4 < end) {
+                    const RasterBatch& next = *batches[lists[k + 4].batch];
+                    const RasterTriangle& ahead = next.triangles[lists[k + 4].triangle];
+                    for (uint32_t v : ahead.v) __builtin_prefetch(&next.vertices[v]);
+                }
                 const RasterBatch& batch = *batches[lists[k].batch];
                 const RasterTriangle& tri = batch.triangles[lists[k].triangle];
                 fillUnlessHidden(depth, filled, batch, tri, std::max(tri.minY, y0),
