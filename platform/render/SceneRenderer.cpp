@@ -255,8 +255,17 @@ struct Room {
     size_t vertices = 0, triangles = 0, modes = 0, remap = 0, scratch = 0, points = 0;
 };
 
+// The visible objects of a slice of the live renderers, found on a band thread.
+struct Gathered {
+    std::vector<Placed> opaque, transparent;
+    std::vector<Vector3> shadows;
+    std::vector<float> shadowRadii;
+    int objects = 0;
+};
+
 // What one renderer keeps from frame to frame.
 struct RenderState {
+    std::vector<std::unique_ptr<Gathered>> gathered;
     std::vector<std::unique_ptr<Run>> runs;
     Room most;
     detail::RasterBatch shadowBatch, lastBatch;
@@ -495,33 +504,63 @@ RenderStats SceneRenderer::Draw(const Camera& cam, RenderTexture* target, int wi
     shadows.clear();
     shadowRadii.clear();
     static const Material kDefault;
-    for (const Renderer* r : Renderer::Live()) {
-        const GameObject& go = r->GetGameObject();
-        if (!LayerVisible(cam, go)) continue;
-        const auto* mr = dynamic_cast<const MeshRenderer*>(r);
-        if (!mr) continue;
-        const Material& m = r->DrawMaterial() ? *r->DrawMaterial() : kDefault;
-        if (m.Alpha() <= 0.002f && !m.additive) continue;
-        if (m.dissolve >= 1.0f) continue;
-        const Transform& t = go.GetTransform();
-        Placed p{r, &mr->DrawMesh(), t.Position(), t.Rotation(), t.LossyScale(), 0, 0};
-        float scale = std::max({std::fabs(p.scale.x), std::fabs(p.scale.y), std::fabs(p.scale.z)});
-        Vector3 c = f.ToView(p.position);
-        if (r->shadowRadius > 0 &&
-            f.Visible(f.ToView({p.position.x, 0, p.position.z}), r->shadowRadius)) {
-            shadows.push_back(p.position);
-            shadowRadii.push_back(r->shadowRadius);
+    // Slices of the live renderers are looked at on the band threads (this only reads them),
+    // then joined in order, so the lists are the ones a single pass makes.
+    const std::vector<Renderer*>& live = Renderer::Live();
+    constexpr size_t kPerSlice = 256;
+    const size_t slices = (live.size() + kPerSlice - 1) / kPerSlice;
+    while (state.gathered.size() < slices) state.gathered.push_back(std::make_unique<Gathered>());
+    detail::ForEachJob(static_cast<int>(slices), [&](int slice) {
+        Gathered& g = *state.gathered[static_cast<size_t>(slice)];
+        g.opaque.clear();
+        g.transparent.clear();
+        g.shadows.clear();
+        g.shadowRadii.clear();
+        g.objects = 0;
+        const size_t from = static_cast<size_t>(slice) * kPerSlice,
+                     to = std::min(live.size(), from + kPerSlice);
+        for (size_t i = from; i < to; ++i) {
+            const Renderer* r = live[i];
+            const GameObject& go = r->GetGameObject();
+            if (!LayerVisible(cam, go)) continue;
+            const auto* mr = dynamic_cast<const MeshRenderer*>(r);
+            if (!mr) continue;
+            const Material& m = r->DrawMaterial() ? *r->DrawMaterial() : kDefault;
+            if (m.Alpha() <= 0.002f && !m.additive) continue;
+            if (m.dissolve >= 1.0f) continue;
+            const Transform& t = go.GetTransform();
+            Placed p{r, &mr->DrawMesh(), t.Position(), t.Rotation(), t.LossyScale(), 0, 0};
+            float scale =
+                std::max({std::fabs(p.scale.x), std::fabs(p.scale.y), std::fabs(p.scale.z)});
+            Vector3 c = f.ToView(p.position);
+            if (r->shadowRadius > 0 &&
+                f.Visible(f.ToView({p.position.x, 0, p.position.z}), r->shadowRadius)) {
+                g.shadows.push_back(p.position);
+                g.shadowRadii.push_back(r->shadowRadius);
+            }
+            const float radius = p.mesh->BoundingRadius() * scale;
+            if (!f.Visible(c, radius)) continue;
+            // Small rounded primitives are drawn with fewer triangles.
+            if (!mr->mesh && c.z > radius)
+                p.mesh = &Mesh::PrimitiveForSize(mr->primitive, radius * f.target.fy / c.z);
+            ++g.objects;
+            p.viewZ = c.z;
+            (m.IsTransparent() ? g.transparent : g.opaque).push_back(p);
         }
-        const float radius = p.mesh->BoundingRadius() * scale;
-        if (!f.Visible(c, radius)) continue;
-        // Small rounded primitives are drawn with fewer triangles.
-        if (!mr->mesh && c.z > radius)
-            p.mesh = &Mesh::PrimitiveForSize(mr->primitive, radius * f.target.fy / c.z);
-        ++stats.objects;
-        p.viewZ = c.z;
-        std::vector<Placed>& list = m.IsTransparent() ? transparent : opaque;
-        p.order = static_cast<uint32_t>(list.size());
-        list.push_back(p);
+    });
+    for (size_t slice = 0; slice < slices; ++slice) {
+        const Gathered& g = *state.gathered[slice];
+        stats.objects += g.objects;
+        for (Placed p : g.opaque) {
+            p.order = static_cast<uint32_t>(opaque.size());
+            opaque.push_back(p);
+        }
+        for (Placed p : g.transparent) {
+            p.order = static_cast<uint32_t>(transparent.size());
+            transparent.push_back(p);
+        }
+        shadows.insert(shadows.end(), g.shadows.begin(), g.shadows.end());
+        shadowRadii.insert(shadowRadii.end(), g.shadowRadii.begin(), g.shadowRadii.end());
     }
     // Nearest first, so the depth test turns away most of what is hidden before it is shaded.
     // Ties keep their order, as a stable sort would, without its scratch allocation.
