@@ -706,17 +706,6 @@ void UiPainter::Record(int width, int height, const Camera* worldCamera,
     }
 }
 
-void UiPainter::Paint(RenderTexture& target, const Camera* worldCamera) {
-    static std::vector<PixelWork> queue;
-    Record(target.Width(), target.Height(), worldCamera, queue, &target);
-    // Text pictures stay in the cache until it is pruned, after the work that reads them.
-    detail::ForBands(target.Height(), [&](int y0, int y1) {
-        for (const PixelWork& work : queue) RunWork(work, y0, y1);
-    });
-    queue.clear();
-    PruneTextCache();
-}
-
 void UiPainter::PaintRows(const std::vector<detail::UiPiece>& pieces, int y0, int y1) {
     for (const PixelWork& work : pieces) RunWork(work, y0, y1);
 }
