@@ -1,5 +1,7 @@
 #include "app/GameSetup.h"
 
+#include "app/chapter/BattleView.h"
+
 #include <memory>
 
 #include "combat/Alive.h"
@@ -40,6 +42,7 @@
 #include "presentation/PresentationContentCheck.h"
 #include "presentation/PresentationTypes.h"
 #include "profile/Maps.h"
+#include "run_map/LootContentCheck.h"
 #include "run_map/MapContentCheck.h"
 #include "run_map/MapTypes.h"
 #include "run_map/RunTypes.h"
@@ -140,6 +143,7 @@ std::vector<std::string> CheckContent() {
     check("font table", [] { engine::ui::Fonts::LoadTable(); });
     check("render settings", [] { engine::FrameRenderer::Setup(); });
     check("sound bank", [] { engine::AudioClips::Load(); });
+    check("battle view", [] { app::BattleLook::Load(); });
     {
         // The catalogue lists its own faults, every one of them, each naming its file.
         engine::LogCapture quiet;
@@ -157,6 +161,7 @@ std::vector<std::string> CheckContent() {
     for (auto& fault : Game::CheckBulletContent()) faults.push_back(std::move(fault));
     for (auto& fault : Game::CheckWeaponContent()) faults.push_back(std::move(fault));
     for (auto& fault : Game::CheckMapContent()) faults.push_back(std::move(fault));
+    for (auto& fault : Game::CheckLootContent()) faults.push_back(std::move(fault));
     // An enumeration without declared values would take any number from content.
     for (const auto& field : engine::Registry::UndeclaredEnums())
         faults.push_back("content type field " + field +

@@ -15,6 +15,8 @@
 
 #include "app/GameSetup.h"
 #include "app/ProfileSession.h"
+#include "app/chapter/BattleView.h"
+#include "app/chapter/ChapterBattle.h"
 #include "app/demo/DemoRoom.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
@@ -85,25 +87,29 @@ private:
 // Frames run before a headless screenshot: enough for the start scene to load and settle.
 constexpr int kScreenshotFrames = 60;
 
-// Lowers the frame rate while the start scene loads and raises it once the scene is in.
-class LoadingFrameRate final : public engine::EngineSystem {
+// Ends a windowed run once the autopilot's chapter is over.
+class QuitWhenChapterDone final : public engine::EngineSystem {
 public:
-    explicit LoadingFrameRate(std::shared_ptr<const engine::SceneLoad> load)
-        : load_(std::move(load)) {
-        engine::Time::SetTargetFrameRate(30);
-    }
+    explicit QuitWhenChapterDone(engine::Handle<app::ChapterBattle> battle) : battle_(battle) {}
     void OnEndOfFrame() override {
-        if (load_ && load_->isDone) {
-            if (load_->failed)
-                engine::Log::Error("the start scene " + load_->name + " could not be loaded");
-            engine::Time::SetTargetFrameRate(60);
-            load_.reset();
-        }
+        if (!battle_ || battle_->Done()) engine::Engine::Get().Quit();
     }
 
 private:
-    std::shared_ptr<const engine::SceneLoad> load_;
+    engine::Handle<app::ChapterBattle> battle_;
 };
+
+// A bot's run: frames of 1/60 s as fast as they go until the chapter is over, the frame count is
+// reached or a signal asks to stop.
+void RunBotHeadless(engine::Engine& eng, const app::ChapterBattle& battle, int frames) {
+    for (int64_t n = 0; !eng.QuitRequested() && !battle.Done() && (frames < 0 || n < frames); ++n)
+        eng.Frame(engine::Engine::HeadlessDelta);
+}
+
+// The report lines go to stdout, one at a time, so a reader sees each battle as it ends.
+void PrintLine(const std::string& line) {
+    std::cout << line << '\n' << std::flush;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -115,6 +121,7 @@ int main(int argc, char** argv) {
     std::string framesText;
     bool checkContent = false;
     bool demoRoom = false;
+    bool bot = false;
     std::string screenshot;
     std::string rendererText;
     app.add_flag("--headless", headless, "Run the frame loop without a window");
@@ -137,9 +144,16 @@ int main(int argc, char** argv) {
                                      "Load and check every content file, then exit");
     auto* demoOption = app.add_flag("--demo", demoRoom,
                                     "Open the demo room: a room with units walking and shooting");
+    auto* botOption = app.add_flag(
+        "--bot", bot,
+        "An autopilot plays the chapter (headless: as fast as it goes, one JSON line per battle "
+        "and the replay hash on stdout; exit 0 when the map is finished, 1 after 3 lost battles "
+        "in one room)");
     auto* screenshotOption = app.add_option("--screenshot", screenshot,
                                             "Write a PNG of the frame after start-up, then exit");
     checkOption->excludes(framesOption)->excludes(demoOption)->excludes(screenshotOption);
+    checkOption->excludes(botOption);
+    botOption->excludes(demoOption);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -210,6 +224,7 @@ int main(int argc, char** argv) {
     engine::Engine eng(options);
     g_engine = &eng;
     engine::Window* window = nullptr;
+    app::ChapterBattle* chapter = nullptr;
     try {
         app::RegisterContentTypes();
         // Broken content stops the start with every fault listed, before anything plays.
@@ -245,7 +260,19 @@ int main(int argc, char** argv) {
             demoOptions.sound = !headless;
             demo::BuildDemoRoom(eng, demoOptions);
         } else {
-            eng.AddSystem(std::make_unique<LoadingFrameRate>(eng.Scenes().LoadSceneAsync("Start")));
+            app::ChapterOptions chapterOptions;
+            chapterOptions.bot = bot;
+            // A player fights a lost room again as often as it takes; a bot gives up after 3.
+            chapterOptions.maxFailures = bot ? 3 : 0;
+            // Nor does a bot fight one battle for ever.
+            if (bot) chapterOptions.battleTimeLimit = 300;
+            if (bot) chapterOptions.report = PrintLine;
+            chapter = &app::ChapterBattle::Build(chapterOptions);
+            // A screenshot shows what a window would.
+            if (!headless || !screenshot.empty()) app::BattleView::Build(*chapter);
+            if (bot && !headless)
+                eng.AddSystem(std::make_unique<QuitWhenChapterDone>(
+                    engine::Handle<app::ChapterBattle>(chapter)));
         }
     } catch (const std::exception& e) {
         std::cerr << "stickfire: " << e.what() << "\n";
@@ -264,6 +291,11 @@ int main(int argc, char** argv) {
             std::cerr << "stickfire: the screenshot " << screenshot << " could not be written\n";
             status = 1;
         }
+    } else if (headless && bot && chapter) {
+        RunBotHeadless(eng, *chapter, frames);
+        // Stopped before the chapter was over (a frame count, a signal): the run so far.
+        if (!chapter->Done()) PrintLine(app::ChapterBattle::HashLine(chapter->ReplayHash()));
+        status = chapter->Done() ? chapter->ExitCode() : 0;
     } else if (headless) {
         if (frames >= 0) {
             eng.RunFrames(frames);
@@ -276,6 +308,7 @@ int main(int argc, char** argv) {
     } else {
         eng.Run();
     }
+    if (bot && !headless && chapter && chapter->Done()) status = chapter->ExitCode();
     engine::Log::Info("Stickfire stopped after " + std::to_string(engine::Time::FrameCount()) +
                       " frames");
     // Until the battle saves at its own moments, quitting saves the profile.

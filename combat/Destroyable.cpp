@@ -70,18 +70,26 @@ Destroyable* Destroyable::GetDestroyable(engine::Component& collider) {
 void Destroyable::MakeUnActive(float time) {
     // The longer deactivation wins; an equal one restarts the count.
     if (time < unActiveTime) return;
-    StopUnActiveRoutine();
     unActiveTime = time;
-    unActiveRoutine = StartRoutine(UnActiveRoutine());
+    SetIsActive(false);
+    if (!(time > 0)) {
+        SetIsActive(true);
+        return;
+    }
+    // One routine serves every deactivation of this life: a contact weapon dazes its enemy
+    // after each strike, and a routine started per strike would allocate in a steady battle.
+    if (!unActiveRoutine.IsRunning()) unActiveRoutine = StartRoutine(UnActiveRoutine());
 }
 
 engine::Routine Destroyable::UnActiveRoutine() {
-    SetIsActive(false);
-    while (unActiveTime > 0) {
-        co_await engine::Wait::EndOfFrame();
-        unActiveTime -= engine::Time::DeltaTime();
+    while (true) {
+        while (unActiveTime > 0) {
+            co_await engine::Wait::EndOfFrame();
+            unActiveTime -= engine::Time::DeltaTime();
+        }
+        SetIsActive(true);
+        while (!(unActiveTime > 0)) co_await engine::Wait::EndOfFrame();
     }
-    SetIsActive(true);
 }
 
 void Destroyable::StopUnActiveRoutine() {

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <exception>
 
-#include "combat/IRoomEvents.h"
 #include "combat/ParamsManager.h"
 #include "combat/PlayerSkinController.h"
 #include "combat/TeleportEffect.h"
@@ -18,6 +17,7 @@
 #include "platform/core/Resources.h"
 #include "platform/scene/GameObject.h"
 #include "platform/templates/Templates.h"
+#include "run_map/MapInfo.h"
 #include "services/SafeFormat.h"
 #include "weapons/WeaponController.h"
 
@@ -31,8 +31,8 @@ std::string Num(float v) {
     return std::string(buf, r.ptr);
 }
 
-engine::Delegate<void()> DoorHeal(PlayerUnit* unit) {
-    return engine::Delegate<void()>::Bind(unit, &PlayerUnit::HealOnDoor);
+engine::Event<Room*, EnemiesPreset*>::Listener DoorHeal(PlayerUnit* unit) {
+    return engine::Event<Room*, EnemiesPreset*>::Listener::Bind(unit, &PlayerUnit::OnRoomChange);
 }
 }  // namespace
 
@@ -60,9 +60,13 @@ PlayerUnit& PlayerUnit::Create() {
 void PlayerUnit::Init(Game::UnitInfo info, std::function<engine::Vector3()> moveDirection) {
     // Stored first: the base Init re-hooks perks, and those that add to the record add to this.
     unitInfo = std::move(info);
-    if (!initialized) {
-        IRoomEvents::OnRoomChange().AddListener(DoorHeal(this));
-        initialized = true;
+    // Once per map: the scene's first Init finds its map built; a map made after the hero is
+    // joined at the next Init.
+    MapInfo* map = MapInfo::IsInstanced() ? MapInfo::Instance() : nullptr;
+    if (map && doorMap.Get() != map) {
+        if (MapInfo* old = doorMap.Get()) old->OnRoomChange.RemoveListener(DoorHeal(this));
+        doorMap = map;
+        map->OnRoomChange.AddListener(DoorHeal(this));
     }
     MakeSkin();
     if (auto* skin = dynamic_cast<PlayerSkinController*>(
@@ -159,8 +163,13 @@ void PlayerUnit::HealOnDoor() {
     if (heal > 0 && IsAlive()) Heal(heal, this, false);
 }
 
+void PlayerUnit::OnRoomChange(Room*, EnemiesPreset*) {
+    HealOnDoor();
+}
+
 void PlayerUnit::OnDestroy() {
-    if (initialized) IRoomEvents::OnRoomChange().RemoveListener(DoorHeal(this));
+    // A map that went first took its listeners with it.
+    if (MapInfo* map = doorMap.Get()) map->OnRoomChange.RemoveListener(DoorHeal(this));
     BaseUnit::OnDestroy();
 }
 

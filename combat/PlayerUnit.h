@@ -13,6 +13,9 @@
 
 namespace Game {
 
+class EnemiesPreset;
+class MapInfo;
+class Room;
 class TeleportEffect;
 class UnitLevel;
 
@@ -48,6 +51,8 @@ public:
 
     // The new room's heal by the HealOnDoor addition, for a living hero.
     void HealOnDoor();
+    // The map's room change: the door heal.
+    void OnRoomChange(Room*, EnemiesPreset*);
 
 protected:
     void OnDestroy() override;
@@ -60,7 +65,8 @@ private:
     engine::Handle<Game::UnitLevel> unitLevel;
     engine::Handle<Game::TeleportEffect> teleportEffect;
     bool itemsInitialized = false;
-    bool initialized = false;
+    // The map whose room changes heal the hero; joined once per map.
+    engine::Handle<MapInfo> doorMap;
 };
 
 }  // namespace Game

@@ -1,9 +1,9 @@
 #include "combat/ShieldObject.h"
 
 #include "combat/BaseUnit.h"
-#include "combat/IRoomEvents.h"
 #include "combat/ParamsManager.h"
 #include "platform/scene/GameObject.h"
+#include "run_map/MapInfo.h"
 
 namespace Game {
 
@@ -13,10 +13,13 @@ void ShieldObject::Awake() {
 }
 
 void ShieldObject::Subscribe() {
-    if (subscribed) return;
-    IRoomEvents::OnRoomChange().AddListener(
-        engine::Delegate<void()>::Bind(this, &ShieldObject::OnRoomChange));
-    subscribed = true;
+    // A shield stands in a battle's room; without a map there is no room to end.
+    MapInfo* map = MapInfo::IsInstanced() ? MapInfo::Instance() : nullptr;
+    if (!map || roomMap.Get() == map) return;
+    Unsubscribe();
+    roomMap = map;
+    map->OnRoomChange.AddListener(
+        engine::Event<Room*, EnemiesPreset*>::Listener::Bind(this, &ShieldObject::OnRoomChange));
 }
 
 void ShieldObject::OnDestroy() {
@@ -25,13 +28,14 @@ void ShieldObject::OnDestroy() {
 }
 
 void ShieldObject::Unsubscribe() {
-    if (!subscribed) return;
-    IRoomEvents::OnRoomChange().RemoveListener(
-        engine::Delegate<void()>::Bind(this, &ShieldObject::OnRoomChange));
-    subscribed = false;
+    // The map may have gone first, taking its listeners with it.
+    if (MapInfo* map = roomMap.Get())
+        map->OnRoomChange.RemoveListener(engine::Event<Room*, EnemiesPreset*>::Listener::Bind(
+            this, &ShieldObject::OnRoomChange));
+    roomMap.Reset();
 }
 
-void ShieldObject::OnRoomChange() { Die(this); }
+void ShieldObject::OnRoomChange(Room*, EnemiesPreset*) { Die(this); }
 
 void ShieldObject::SetMaxHealthFrom(const BaseUnit* thrower) {
     const Game::ParamsManager* pm = thrower ? thrower->ParamsManager() : nullptr;

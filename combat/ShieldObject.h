@@ -9,6 +9,9 @@
 namespace Game {
 
 class BaseUnit;
+class EnemiesPreset;
+class MapInfo;
+class Room;
 
 class ShieldObject : public Alive {
 public:
@@ -36,13 +39,14 @@ protected:
     void OnDestroy() override;
 
 private:
-    void OnRoomChange();
+    void OnRoomChange(Room*, EnemiesPreset*);
     void Subscribe();
     void Unsubscribe();
 
     engine::Handle<BaseUnit> owner;
     float armorBonus = 0;
-    bool subscribed = false;
+    // The map whose next room ends this shield.
+    engine::Handle<MapInfo> roomMap;
     // Die runs once per life: damage, the room change and the creator's timer may all reach it.
     bool dead = false;
 };

@@ -5,6 +5,7 @@
 #include "combat/UnitMover.h"
 #include "enemies/EnemyHider.h"
 #include "enemies/ICollectableDrops.h"
+#include "enemies/JumpMover.h"
 #include "enemies/MeleeWeapon.h"
 #include "enemies/MoveController.h"
 #include "platform/core/Random.h"
@@ -38,15 +39,13 @@ void BaseEnemy::Init() {
     // Bodies wake when their object is switched on; nothing more to do for the physics.
     engine::GameObject& go = GetGameObject();
     moveController = go.GetComponent<Game::MoveController>();
-    if (Game::MoveController* mc = moveController.Get()) mc->Init(this);
-    if (UnitMover* m = mover.Get()) {
-        // Captures only this enemy (the mover sits on the same object), which keeps the
-        // function in its small buffer: no allocation per spawn.
-        m->Init(this, [this]() -> engine::Vector3 {
-            const Game::MoveController* mc = moveController.Get();
-            return mc ? mc->MoveDirection() : engine::Vector3{};
-        });
-    }
+    jumpMover = dynamic_cast<JumpMover*>(mover.Get());
+    if (JumpMover* jump = jumpMover.Get()) jump->ResetJump(this);
+    // The pattern wires the mover to itself; without one the enemy stands.
+    if (Game::MoveController* mc = moveController.Get())
+        mc->Init(this);
+    else if (UnitMover* m = mover.Get())
+        m->Init(this, []() { return engine::Vector3{}; });
     if (Game::WeaponController* weapons = WeaponController()) weapons->Init(*this);
     meleeWeapon = go.GetComponentInChildren<Enemies::MeleeWeapon>(true);
     if (Enemies::MeleeWeapon* w = meleeWeapon.Get()) w->Init(this);
@@ -104,6 +103,8 @@ void BaseEnemy::MeleeAttack(engine::Collider& collider) {
     if (collider.IsTrigger()) return;
     Enemies::MeleeWeapon* weapon = meleeWeapon.Get();
     if (!weapon) return;
+    // A jump does not strike from the air: the hero is touched only after the landing.
+    if (const JumpMover* jump = jumpMover.Get(); jump && jump->Airborne()) return;
     Destroyable* target = Destroyable::GetDestroyable(collider);
     if (!target || target->Team() == team) return;
     weapon->Attack(*target);

@@ -18,6 +18,7 @@ class Collider;
 namespace Game {
 
 class EnemyHider;
+class JumpMover;
 class MoveController;
 namespace Enemies {
 class MeleeWeapon;
@@ -62,6 +63,8 @@ protected:
 
 private:
     EnemyHider& FindHider();
+    // The unit mover when it jumps; a jump in the air strikes no one.
+    engine::Handle<JumpMover> jumpMover;
     void HideOver();
 };
 

@@ -9,14 +9,27 @@
 #include "enemies/EnemiesController.h"
 #include "enemies/EnemyHider.h"
 #include "enemies/EnemySeporator.h"
+#include "enemies/DioganalRoomMover.h"
+#include "enemies/FollowMover.h"
+#include "enemies/JumpMover.h"
+#include "enemies/MeleeSelfDestruction.h"
 #include "enemies/MeleeWeapon.h"
 #include "enemies/MoveController.h"
+#include "enemies/RandomMover.h"
+#include "enemies/RicochetMover.h"
+#include "enemies/RicochetStepMover.h"
+#include "enemies/StepMover.h"
+#include "enemies/ZoneWeapon.h"
 #include "items/Talents.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/templates/Assets.h"
 #include "platform/templates/Registry.h"
 #include "platform/templates/Templates.h"
+#include "weapons/FirePathZone.h"
+#include "weapons/GrenadeDropLight.h"
+#include "weapons/WeaponObject.h"
+#include "weapons/WeaponTypes.h"
 
 namespace Game {
 
@@ -25,8 +38,52 @@ void RegisterEnemyTypes() {
     RegisterCombatTypes();
     Data::RegisterTalentTypes();  // ParamValue, for the difficulty rows
     Registry::Enum<HideType>("HideType", {"Down", "Shader"});
+    RegisterWeaponTypes();  // landing weapons, drop markers and fire-path zones
     Registry::Type<MoveController>("MoveController");
-    Registry::Type<Enemies::MeleeWeapon>("MeleeWeapon");
+    Registry::Type<StepMover>("StepMover")
+        .Base<MoveController>()
+        .Field("stepTime", &StepMover::stepTime)
+        .Field("stepInterval", &StepMover::stepInterval);
+    Registry::Type<DioganalRoomMover>("DioganalRoomMover")
+        .Base<StepMover>()
+        .Field("borderOffset", &DioganalRoomMover::borderOffset)
+        .Field("distance", &DioganalRoomMover::distance);
+    Registry::Type<RandomMover>("RandomMover")
+        .Base<StepMover>()
+        .Field("stepMin", &RandomMover::stepMin)
+        .Field("stepMax", &RandomMover::stepMax);
+    Registry::Type<FollowMover>("FollowMover").Base<StepMover>();
+    Registry::Type<RicochetMover>("RicochetMover")
+        .Base<MoveController>()
+        .Field("RandomStartDirection", &RicochetMover::RandomStartDirection)
+        .Field("StartDirection", &RicochetMover::StartDirection);
+    Registry::Type<RicochetStepMover>("RicochetStepMover")
+        .Base<RicochetMover>()
+        .Field("stepTime", &RicochetStepMover::stepTime)
+        .Field("stepInterval", &RicochetStepMover::stepInterval)
+        .Field("randomDirectionAfterStep", &RicochetStepMover::randomDirectionAfterStep);
+    Registry::Type<JumpMover>("JumpMover")
+        .Base<UnitMover>()
+        .Field("jumpHeight", &JumpMover::jumpHeight)
+        .Field("maxDistance", &JumpMover::maxDistance)
+        .Field("shootOnLanding", &JumpMover::shootOnLanding);
+    Registry::Type<Enemies::MeleeWeapon>("MeleeWeapon")
+        .Field("damage", &Enemies::MeleeWeapon::damage)
+        .Field("damageElement", &Enemies::MeleeWeapon::damageElement)
+        .Field("cooldown", &Enemies::MeleeWeapon::cooldown)
+        .Field("inActiveDelay", &Enemies::MeleeWeapon::inActiveDelay)
+        .Field("backForce", &Enemies::MeleeWeapon::backForce)
+        .Field("attackEffect", &Enemies::MeleeWeapon::attackEffect)
+        .Field("attackAnimation", &Enemies::MeleeWeapon::attackAnimation);
+    Registry::Type<Enemies::MeleeSelfDestruction>("MeleeSelfDestruction")
+        .Base<Enemies::MeleeWeapon>()
+        .Field("explosionRadius", &Enemies::MeleeSelfDestruction::explosionRadius)
+        .Field("dropLight", &Enemies::MeleeSelfDestruction::dropLight);
+    Registry::Type<ZoneWeapon>("ZoneWeapon")
+        .Field("damage", &ZoneWeapon::damage)
+        .Field("zoneTime", &ZoneWeapon::zoneTime)
+        .Field("affectorTime", &ZoneWeapon::affectorTime)
+        .Field("zone", &ZoneWeapon::zone);
     Registry::Type<EnemyHider>("EnemyHider")
         .Field("hideType", &EnemyHider::hideType)
         .Field("hideMaterial", &EnemyHider::hideMaterial)
@@ -93,6 +150,52 @@ void CheckTemplate(const std::string& name, const engine::GameObject& root,
         if (!NonNegative(h->hideDelay)) field(*h, "hideDelay", "must be a number of 0 or more");
         if (!NonNegative(h->hideTime)) field(*h, "hideTime", "must be a number of 0 or more");
         if (!std::isfinite(h->downHeight)) field(*h, "downHeight", "must be a number");
+    }
+    auto nonNegative = [&](const engine::Component& c, const char* f, float v) {
+        if (!NonNegative(v)) field(c, f, "must be a number of 0 or more");
+    };
+    for (const StepMover* m : root.GetComponentsInChildren<StepMover>(true)) {
+        nonNegative(*m, "stepTime", m->stepTime);
+        nonNegative(*m, "stepInterval", m->stepInterval);
+    }
+    for (const DioganalRoomMover* m : root.GetComponentsInChildren<DioganalRoomMover>(true)) {
+        nonNegative(*m, "borderOffset", m->borderOffset);
+        if (!(std::isfinite(m->distance) && m->distance > 0))
+            field(*m, "distance", "must be a number above 0");
+    }
+    for (const RandomMover* m : root.GetComponentsInChildren<RandomMover>(true)) {
+        nonNegative(*m, "stepMin", m->stepMin);
+        if (!std::isfinite(m->stepMax) || m->stepMax < m->stepMin)
+            field(*m, "stepMax", "must be a number of stepMin or more");
+    }
+    for (const RicochetStepMover* m : root.GetComponentsInChildren<RicochetStepMover>(true)) {
+        nonNegative(*m, "stepTime", m->stepTime);
+        nonNegative(*m, "stepInterval", m->stepInterval);
+    }
+    for (const RicochetMover* m : root.GetComponentsInChildren<RicochetMover>(true))
+        if (!m->RandomStartDirection &&
+            !(std::isfinite(m->StartDirection.x) && std::isfinite(m->StartDirection.z) &&
+              m->StartDirection.x * m->StartDirection.x + m->StartDirection.z * m->StartDirection.z >
+                  1e-6f))
+            field(*m, "StartDirection", "must point somewhere on the ground");
+    for (const JumpMover* m : root.GetComponentsInChildren<JumpMover>(true)) {
+        nonNegative(*m, "jumpHeight", m->jumpHeight);
+        if (!(std::isfinite(m->maxDistance) && m->maxDistance > 0))
+            field(*m, "maxDistance", "must be a number above 0");
+    }
+    for (const Enemies::MeleeWeapon* w : root.GetComponentsInChildren<Enemies::MeleeWeapon>(true)) {
+        nonNegative(*w, "damage", w->damage);
+        nonNegative(*w, "cooldown", w->cooldown);
+        nonNegative(*w, "inActiveDelay", w->inActiveDelay);
+        if (!std::isfinite(w->backForce)) field(*w, "backForce", "must be a number");
+    }
+    for (const auto* w : root.GetComponentsInChildren<Enemies::MeleeSelfDestruction>(true))
+        nonNegative(*w, "explosionRadius", w->explosionRadius);
+    for (const ZoneWeapon* w : root.GetComponentsInChildren<ZoneWeapon>(true)) {
+        nonNegative(*w, "zoneTime", w->zoneTime);
+        nonNegative(*w, "affectorTime", w->affectorTime);
+        if (!NonNegative(w->damage.Value)) field(*w, "damage", "must be a number of 0 or more");
+        if (!w->zone) field(*w, "zone", "names no fire-path zone, so it lays nothing");
     }
     for (const EnemySeporator* s : root.GetComponentsInChildren<EnemySeporator>(true)) {
         if (s->count < 0 || s->count > kMaxPieces) field(*s, "count", "must lie between 0 and 16");

@@ -15,11 +15,16 @@
 #include "profile/User.h"
 #include "profile/WalletInfo.h"
 #include "run_map/IBattleWindows.h"
-#include "run_map/IMapState.h"
+#include "run_map/MapInfo.h"
 
 namespace Game {
 
 namespace {
+// The battle's map; none in a bare battle, which plays as a room whose spawning is over.
+MapInfo* Map() {
+    return MapInfo::IsInstanced() ? MapInfo::Instance() : nullptr;
+}
+
 using EnemyInit = engine::Delegate<void(Game::Destroyable*)>;
 using EnemyDie = engine::Delegate<void(Game::Destroyable*, Game::Destroyable*)>;
 
@@ -100,7 +105,7 @@ int GameInfo::PlayerTeam() const {
 }
 
 bool GameInfo::MapExists() const {
-    return IMapState::Installed();
+    return MapInfo::IsInstanced();
 }
 
 void GameInfo::AddEnemy(Game::Destroyable* enemy) {
@@ -122,7 +127,9 @@ void GameInfo::SetMoney(int value) {
 }
 
 float GameInfo::ExpMultiply() {
-    const std::optional<float> factor = IMapState::Current().ExpMultiply();
+    const MapInfo* map = Map();
+    if (!map) return 1;
+    const std::optional<float> factor = map->ExpMultiply();
     if (factor && std::isfinite(*factor)) return *factor;
     if (!reportedNoRoom) {
         reportedNoRoom = true;
@@ -169,10 +176,10 @@ void GameInfo::RemoveEnemy(Game::Destroyable* enemy, Game::Destroyable* from) {
 
 void GameInfo::EnemiesDead() {
     AddExpToUnit();
-    IMapState& map = IMapState::Current();
+    MapInfo* map = Map();
     // Won before the map hears of it: a death in the map's success delay must not count.
-    if (map.SpawnEnd() && isActive) roomWon = true;
-    map.AllEnemiesDead();
+    if ((!map || map->SpawnEnd()) && isActive) roomWon = true;
+    if (map) map->AllEnemiesDead();
 }
 
 void GameInfo::AddExpToUnit() {
@@ -195,7 +202,7 @@ void GameInfo::UnsubscribeRemove() {
 
 void GameInfo::GameOver(bool success) {
     isActive = false;
-    IMapState::Current().StopSpawning();
+    if (MapInfo* map = Map()) map->StopSpawning();
     ClearTeams();
     IBattleWindows::Current().ShowGameOver(success);
 }
@@ -241,12 +248,13 @@ void GameInfo::ClearTeams() {
         if (last) break;
     }
     PlayerTargets.clear();
-    IMapState::Current().ClearCollectables();
+    // The pick-ups lying on the ground are to be cleared here, before RemoveEnemy listens again
+    // (there are none yet).
 }
 
 void GameInfo::Reset() {
     isActive = false;
-    IMapState::Current().StopSpawning();
+    if (MapInfo* map = Map()) map->StopSpawning();
     ClearTeams();
     using MoneyType = Data::PlayerInfo::WalletInfo::MoneyType;
     const float experience = HeroExperience();

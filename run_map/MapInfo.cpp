@@ -5,7 +5,6 @@
 
 #include "battle_ui/ITextController.h"
 #include "combat/Destroyable.h"
-#include "combat/IRoomEvents.h"
 #include "core/WeightRoll.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -31,16 +30,6 @@ void MakeUnActive(engine::Transform* unit, float seconds) {
     if (auto* d = unit->GetGameObject().GetComponent<Game::Destroyable>()) d->MakeUnActive(seconds);
 }
 }  // namespace
-
-void MapInfo::Awake() {
-    SingletonBehaviour<MapInfo>::Awake();
-    if (IsInstanced() && Instance() == this) IMapState::SetCurrent(this);
-}
-
-void MapInfo::OnDestroy() {
-    if (&IMapState::Current() == static_cast<IMapState*>(this)) IMapState::SetCurrent(nullptr);
-    SingletonBehaviour<MapInfo>::OnDestroy();
-}
 
 std::optional<float> MapInfo::ExpMultiply() const {
     if (!roomInfo) return std::nullopt;
@@ -252,8 +241,6 @@ engine::Routine MapInfo::RoomChange(engine::Handle<Room> oldRoom) {
     }
     roomLoading = false;
     OnRoomChange.Invoke(room.Get(), enemies.get());
-    // The pieces that vanish with a room (zones, shields) still listen here.
-    IRoomEvents::OnRoomChange().Invoke();
 }
 
 void MapInfo::PlaceHero() {

@@ -14,7 +14,6 @@
 #include "platform/scene/Object.h"
 #include "platform/scene/Routine.h"
 #include "run_map/EnemiesPreset.h"
-#include "run_map/IMapState.h"
 #include "run_map/NextRoomPortal.h"
 #include "run_map/Room.h"
 #include "run_map/RoomBackGround.h"
@@ -23,7 +22,7 @@
 
 namespace Game {
 
-class MapInfo final : public Default::SingletonBehaviour<MapInfo>, public IMapState {
+class MapInfo final : public Default::SingletonBehaviour<MapInfo> {
 public:
     SF_TYPE_NAME()
     bool Destroyable() const override { return true; }
@@ -31,6 +30,7 @@ public:
     // The delay between the last kill and the end of the battle.
     static constexpr float kGameOverDelay = 1.3f;
 
+    // The hero has arrived in a new room. The pieces that vanish with a room listen here.
     engine::Event<Room*, EnemiesPreset*> OnRoomChange;
     engine::Event<> OnPortalShow;
     engine::Event<> OnEnemiesKilled;
@@ -52,7 +52,7 @@ public:
     std::shared_ptr<EnemiesPreset> GetEnemies(const RoomPull& pull);
     // The hangar's Play: the battle of the current room begins. Nothing on a finished map.
     void SpawnEnemies();
-    void AllEnemiesDead() override;
+    void AllEnemiesDead();
     void GameOver(bool nextRoom);
     void ResetPlayerPosition();
     void SpawnReward();
@@ -62,11 +62,9 @@ public:
     // The spawner's last group is out.
     void OnSpawnEnded();
     // Leaving the battle: no further wave lands.
-    void StopSpawning() override;
+    void StopSpawning();
     // The spawner has nothing more to send (true when there is none).
-    bool SpawnEnd() const override;
-    // The pick-ups belong to the loot; nothing lies about yet.
-    void ClearCollectables() override {}
+    bool SpawnEnd() const;
 
     engine::Vector3 Center() const;
     float Length() const;
@@ -75,7 +73,7 @@ public:
     int RoomNum() const { return roomId; }
     const std::string& MapName() const { return mapName; }
     // None before a room is entered.
-    std::optional<float> ExpMultiply() const override;
+    std::optional<float> ExpMultiply() const;
 
     Room* CurrentRoom() const { return room.Get(); }
     const RoomInfo* CurrentRange() const { return roomInfo; }
@@ -97,11 +95,6 @@ public:
     int LastRoomId() const;
 
     std::vector<engine::Vector3> SpawnPoints;
-
-protected:
-    // The run state reaches the map through IMapState while this map lives.
-    void Awake() override;
-    void OnDestroy() override;
 
 private:
     engine::Routine RoomChange(engine::Handle<Room> oldRoom);

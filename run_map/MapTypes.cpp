@@ -6,6 +6,7 @@
 #include "platform/templates/Registry.h"
 #include "profile/Maps.h"
 #include "run_map/EnemiesWavesPreset.h"
+#include "run_map/LootRoll.h"
 #include "run_map/MapColorSwitcher.h"
 #include "run_map/MapInfo.h"
 #include "run_map/MapLayout.h"
@@ -21,6 +22,7 @@ void RegisterRunMapTypes() {
     engine::RegisterPhysicsTypes();
     engine::Material::Register();
     Data::RegisterMapTypes();
+    RegisterLootRollTypes();
     Registry::Enum<SizeType>("SizeType", {"Small", "Medium", "Large", "SuperSmall"});
     Registry::Enum<BlockType>("BlockType",
                               {"Pillar", "WaterSingle", "WaterEnd", "WaterAngle", "WaterLine",

@@ -23,8 +23,9 @@ engine::Vector3 Reflect(engine::Vector3 v, engine::Vector3 normal) {
 
 BulletBase::BulletBase() {
     hittedTargets.reserve(8);
-    castHits.reserve(8);
-    entries.reserve(8);
+    // A shot fired from inside a crowd (a jumper's landing ring) sweeps many bodies at once.
+    castHits.reserve(32);
+    entries.reserve(32);
 }
 
 void BulletBase::Update() {

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "combat/IRoomEvents.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Time.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/templates/Templates.h"
+#include "run_map/MapInfo.h"
 
 namespace Game::Bullets {
 
@@ -18,18 +18,34 @@ void BulletsController::Awake() {
     engine::Engine::Get().Scenes().activeSceneChanged.AddListener(
         engine::Event<const std::string&, const std::string&>::Listener::Bind(
             this, &BulletsController::OnSceneChanged));
-    // A shot of the room left behind never lands in the next one.
-    IRoomEvents::OnRoomChange().AddListener(
-        engine::Event<>::Listener::Bind(this, &BulletsController::HideFlying));
+    // A shot of the room left behind never lands in the next one. The pool outlives every
+    // map, so it follows whichever map the battle has.
+    MapInfo::OnInstanceChanged.AddListener(
+        engine::Event<MapInfo*>::Listener::Bind(this, &BulletsController::ListenToMap));
+    ListenToMap(MapInfo::IsInstanced() ? MapInfo::Instance() : nullptr);
     listening = true;
+}
+
+void BulletsController::ListenToMap(MapInfo* map) {
+    if (roomMap.Get() == map) return;
+    const auto handler = engine::Event<Room*, EnemiesPreset*>::Listener::Bind(
+        this, &BulletsController::OnRoomChange);
+    if (MapInfo* old = roomMap.Get()) old->OnRoomChange.RemoveListener(handler);
+    roomMap = map;
+    if (map) map->OnRoomChange.AddListener(handler);
+}
+
+void BulletsController::OnRoomChange(Room*, EnemiesPreset*) {
+    HideFlying();
 }
 
 void BulletsController::OnDestroy() {
     if (listening) {
         if (engine::Engine* e = engine::Engine::TryGet())
             e->Scenes().activeSceneChanged.RemoveListenersOf(this);
-        IRoomEvents::OnRoomChange().RemoveListener(
-            engine::Event<>::Listener::Bind(this, &BulletsController::HideFlying));
+        MapInfo::OnInstanceChanged.RemoveListener(
+            engine::Event<MapInfo*>::Listener::Bind(this, &BulletsController::ListenToMap));
+        ListenToMap(nullptr);
     }
     listening = false;
     SingletonBehaviour::OnDestroy();

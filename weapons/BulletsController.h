@@ -12,6 +12,12 @@
 #include "platform/templates/TemplateRef.h"
 #include "weapons/BulletBase.h"
 
+namespace Game {
+class EnemiesPreset;
+class MapInfo;
+class Room;
+}  // namespace Game
+
 namespace Game::Bullets {
 
 class BulletsController : public Default::SingletonBehaviour<BulletsController> {
@@ -49,11 +55,15 @@ private:
     void OnSceneChanged(const std::string& previous, const std::string& next);
     // Stops every bullet in flight (at a scene load or a room change).
     void HideFlying();
+    // Moves the room-change subscription to the battle's map (none: no map).
+    void ListenToMap(MapInfo* map);
+    void OnRoomChange(Room*, EnemiesPreset*);
     // The counts a pool file asks for; each bad entry is left out and named in `faults`.
     static std::map<engine::TemplateRef, int> ReadPool(const engine::Json& pool,
                                                        const std::string& file,
                                                        std::vector<std::string>& faults);
     std::vector<engine::Handle<BulletBase>> all;
+    engine::Handle<MapInfo> roomMap;
     bool listening = false;
 };
 

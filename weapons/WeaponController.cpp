@@ -19,12 +19,19 @@
 #include "platform/physics/Physics.h"
 #include "platform/scene/GameObject.h"
 #include "profile/SavePrefs.h"
+#include "run_map/GameInfo.h"
 #include "weapons/AbilityObject.h"
 #include "weapons/BulletBase.h"
-#include "weapons/IBattleRoster.h"
 #include "weapons/WeaponObject.h"
 
 namespace Game {
+
+namespace {
+// The battle's run state; never made here, so a unit outside a battle stays idle.
+const GameInfo* Run() {
+    return GameInfo::IsInstanced() ? GameInfo::Instance() : nullptr;
+}
+}  // namespace
 
 using engine::Transform;
 using engine::Vector3;
@@ -157,8 +164,8 @@ void WeaponController::Init(BaseUnit& unit) {
         weapons.push_back(info);
     }
     isTargetVisible = false;
-    const IBattleRoster& roster = IBattleRoster::Current();
-    if (roster.MapExists() && roster.PlayerUnit() == &unit) RefreshFireMode();
+    const GameInfo* run = Run();
+    if (run && run->MapExists() && run->PlayerUnit() == &unit) RefreshFireMode();
 }
 
 void WeaponController::ForwardShoot(Bullets::BulletBase& bullet, Bullets::BulletParams& params) {
@@ -222,10 +229,16 @@ void WeaponController::CheckTarget() {
     Alive* best = nullptr;
     bool bestInSight = false;
     float bestDistance = std::numeric_limits<float>::infinity();
-    for (const IBattleRoster::Team& team : IBattleRoster::Current().Teams()) {
+    const GameInfo* run = Run();
+    if (!run) {
+        hasTarget = false;
+        return;
+    }
+    for (const GameInfo::Team& team : run->Teams()) {
         if (me && team.Index == me->Team()) continue;
-        for (const engine::Handle<Alive>& handle : team.Members) {
-            Alive* member = handle.Get();
+        for (const engine::Handle<Destroyable>& handle : team.Members) {
+            // Only the living are aimed at; a member that is merely destroyable is passed over.
+            auto* member = dynamic_cast<Alive*>(handle.Get());
             if (!member || member == me || !member->GetGameObject().ActiveInHierarchy() ||
                 !member->IsVisible() || member->Health.IsEmpty())
                 continue;
@@ -307,7 +320,8 @@ void WeaponController::PlayCancelPrepare(bool refreshHands) {
 }
 
 void WeaponController::Update() {
-    if (!IBattleRoster::Current().MapExists() || weapons.empty()) return;
+    const GameInfo* run = Run();
+    if (!run || !run->MapExists() || weapons.empty()) return;
     Step(engine::Time::DeltaTime());
 }
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "combat/Alive.h"
-#include "combat/IRoomEvents.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
+#include "run_map/MapInfo.h"
 #include "weapons/ZoneTargetLink.h"
 
 namespace Game {
@@ -19,16 +19,17 @@ Zone::Zone() {
 }
 
 void Zone::ListenToRoomChange(bool listen) {
-    if (listen == roomListening) return;
-    auto handler = engine::Event<>::Listener::Bind(this, &Zone::OnRoomChange);
-    if (listen)
-        IRoomEvents::OnRoomChange().AddListener(handler);
-    else
-        IRoomEvents::OnRoomChange().RemoveListener(handler);
-    roomListening = listen;
+    // The map of a battle; a pooled zone may outlive the one it last listened to.
+    MapInfo* map = listen && MapInfo::IsInstanced() ? MapInfo::Instance() : nullptr;
+    if (roomMap.Get() == map) return;
+    const auto handler =
+        engine::Event<Room*, EnemiesPreset*>::Listener::Bind(this, &Zone::OnRoomChange);
+    if (MapInfo* old = roomMap.Get()) old->OnRoomChange.RemoveListener(handler);
+    roomMap = map;
+    if (map) map->OnRoomChange.AddListener(handler);
 }
 
-void Zone::OnRoomChange() {
+void Zone::OnRoomChange(Room*, EnemiesPreset*) {
     Destroy();
 }
 

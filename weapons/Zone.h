@@ -19,6 +19,10 @@ class Collider;
 
 namespace Game {
 
+class EnemiesPreset;
+class MapInfo;
+class Room;
+
 class Zone : public engine::Behaviour {
 public:
     SF_TYPE_NAME()
@@ -72,9 +76,10 @@ protected:
     int senderTeam = 0;
 
 private:
-    void OnRoomChange();
+    void OnRoomChange(Room*, EnemiesPreset*);
     std::vector<engine::Handle<Destroyable>> walk;
-    bool roomListening = false;
+    // The map whose room change ends this zone; none when it outlasts rooms.
+    engine::Handle<MapInfo> roomMap;
 };
 
 }  // namespace Game

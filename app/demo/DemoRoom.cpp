@@ -1,5 +1,8 @@
 #include "app/demo/DemoRoom.h"
 
+#include "app/hud/HealthBars.h"
+#include "app/hud/HitNumbers.h"
+
 // Index
 //   [SECTION] content   reading content/demo/room.json
 //   [SECTION] building  room geometry, units, bullets, interface
@@ -9,7 +12,6 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -27,7 +29,8 @@
 #include "items/WeaponPreset.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/SphereCollider.h"
-#include "weapons/IBattleRoster.h"
+#include "run_map/GameInfo.h"
+#include "run_map/MapInfo.h"
 #include "weapons/ISoundPlayer.h"
 #include "weapons/WeaponController.h"
 #include "weapons/WeaponTypes.h"
@@ -304,16 +307,6 @@ ui::Text& Label(GameObject& parent, const char* name, const std::string& text, i
 
 // [SECTION] hero
 
-// The room as the hero's weapon controller reads it: a map, the hero's team and the enemies.
-class DemoRoster final : public Game::IBattleRoster {
-public:
-    std::vector<Team> teams{{0, {}}, {1, {}}};
-    Game::BaseUnit* hero = nullptr;
-    bool MapExists() const override { return true; }
-    Game::BaseUnit* PlayerUnit() const override { return hero; }
-    std::span<const Team> Teams() const override { return teams; }
-};
-
 // The weapons' sounds through the room's one source.
 class DemoSounds final : public Game::ISoundPlayer {
 public:
@@ -410,8 +403,6 @@ private:
 struct Unit {
     Handle<GameObject> object;
     Handle<MeshRenderer> body;
-    Handle<ui::RectTransform> bar;
-    Handle<ui::Image> fill;
     // What the hero's weapon controller targets and hits (enemies only).
     Handle<Game::Alive> alive;
     bool hero = false;
@@ -433,26 +424,23 @@ struct Bullet {
     bool flying = false;
 };
 
-struct Popup {
-    Handle<ui::WorldText> text;
-    float age = 99;
-    Vector3 at;
-};
-
 class DemoDirector final : public Behaviour {
 public:
     RoomDef room;
     DemoOptions options;
     std::vector<Unit> units;
     std::vector<Bullet> bullets;
-    std::vector<Popup> popups;
+    hud::HealthBars bars;
+    hud::HitNumbers numbers;
     Handle<Camera> camera;
     Handle<ParticleSystem> sparks;
     Handle<ui::Text> scoreText;
     Handle<ui::Text> waveText;
     Handle<ui::Image> xpFill;
     Handle<AudioSource> sfx;
-    DemoRoster roster;
+    // The room as the hero's weapon controller reads it: the run state with the hero's team
+    // and the enemies, beside a bare map (a controller fights only on a map).
+    Handle<Game::GameInfo> run;
     DemoSounds sounds;
     Handle<ui::RectTransform> pausePanel;
     Vector3 heroFree;
@@ -461,7 +449,6 @@ public:
     std::shared_ptr<Material> heroBulletMat, enemyBulletMat;
     int score = 0;
     int wave = 1;
-    size_t nextPopup = 0;
     size_t nextBullet = 0;
     float xp = 0;
 
@@ -510,16 +497,7 @@ public:
         }
     }
 
-    void ShowPopup(Vector3 at, int amount, Color c) {
-        if (popups.empty()) return;
-        Popup& p = popups[nextPopup];
-        nextPopup = (nextPopup + 1) % popups.size();
-        p.age = 0;
-        p.at = at;
-        p.text->text = std::to_string(amount);
-        p.text->color = c;
-        p.text->GetTransform().SetPosition(at);
-    }
+    void ShowPopup(Vector3 at, int amount, Color c) { numbers.Show(at, amount, c); }
 
     void Hit(Unit& u, Bullet& b) {
         Damage(u, b.fromHero ? room.heroDamage : room.enemyDamage,
@@ -595,7 +573,6 @@ public:
     void OnDestroy() override {
         if (paused) Time::PopFreeze();
         paused = false;
-        if (&Game::IBattleRoster::Current() == &roster) Game::IBattleRoster::SetCurrent(nullptr);
         if (&Game::ISoundPlayer::Current() == &sounds) Game::ISoundPlayer::SetCurrent(nullptr);
     }
 
@@ -673,12 +650,7 @@ public:
             }
         }
         MoveBullets(dt);
-        for (Popup& p : popups) {
-            if (p.age > 0.9f) continue;
-            p.age += dt;
-            p.text->GetTransform().SetPosition(p.at + Vector3{0, p.age * 1.4f, 0});
-            p.text->color.a = p.age > 0.9f ? 0.0f : 1.0f - std::max(0.0f, p.age - 0.5f) / 0.4f;
-        }
+        numbers.Tick(dt);
     }
 
     void MoveBullets(float dt) {
@@ -732,16 +704,16 @@ public:
     }
 
     void PlaceBars() {
+        bars.Begin();
         for (Unit& u : units) {
-            if (!u.bar) continue;
+            if (u.dying >= 0) continue;
             Vector3 s = camera->WorldToScreenPoint(u.object->GetTransform().Position() +
                                                    Vector3{0, 1.45f + u.lift, 0});
-            bool show = s.z > 0.5f && u.dying < 0;
-            if (u.bar->GetGameObject().ActiveSelf() != show) u.bar->GetGameObject().SetActive(show);
-            if (!show) continue;
-            u.bar->SetScreenPosition({s.x, s.y});
-            u.fill->SetFillAmount(u.health / room.health);
+            if (s.z <= 0.5f) continue;
+            bars.Show({s.x, s.y}, u.health / room.health, u.hero ? room.heroBar : room.enemyBar,
+                      u.hero ? 130.0f : 104.0f);
         }
+        bars.End();
     }
 };
 
@@ -793,8 +765,7 @@ GameObject& MakeHero(const RoomDef& d, Vector3 at, Color color, Handle<Game::Mov
     }
     if (MeshRenderer* torso = model.GetComponentInChildren<MeshRenderer>()) torso->shadowRadius = 0.55f;
     // The weapon in hand is known now: the controller takes it up, aiming for the room.
-    dir.roster.hero = &unit;
-    dir.roster.teams[0].Members.emplace_back(&unit);
+    dir.run->Init(&unit);
     arms.Init(unit);
     auto& poser = model.AddComponent<DemoPoser>();
     poser.animator = skin->Animator;
@@ -827,7 +798,8 @@ void BuildDemoRoom(Engine& engine, const DemoOptions& options) {
     auto& dir = root.AddComponent<DemoDirector>();
     dir.room = d;
     dir.options = options;
-    Game::IBattleRoster::SetCurrent(&dir.roster);
+    dir.run = &GameObject::Create("GameInfo").AddComponent<Game::GameInfo>();
+    GameObject::Create("Map").AddComponent<Game::MapInfo>();
 
     // Light and camera.
     GameObject& sun = GameObject::Create("Sun");
@@ -1080,22 +1052,15 @@ void BuildDemoRoom(Engine& engine, const DemoOptions& options) {
                 if (DemoDirector* dd = director.Get()) dd->HeroHit(index, hit.Damage);
             });
             u.alive = Handle<Game::Alive>(&alive);
-            dir.roster.teams[1].Members.emplace_back(&alive);
+            dir.run->AddEnemy(&alive);
         }
         u.speed = hero ? d.heroSpeed : Random::Range(d.enemySpeedMin, d.enemySpeedMax);
         u.health = d.health;
         u.target = dir.RandomFreePoint();
         u.fireTimer = Random::Range(0.5f, 2.5f);
-        ui::Image& back = Img(barsRoot, "HealthBar", "Bar", d.barBack, {0, 0}, {0, 0}, {0.5f, 0},
-                              {0, 0}, {hero ? 130.0f : 104.0f, 20});
-        ui::Image& fill = Img(back.GetGameObject(), "Fill", "Bar", hero ? d.heroBar : d.enemyBar,
-                              {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-6, -6});
-        fill.type = ui::ImageType::Filled;
-        fill.fillMethod = ui::FillMethod::Horizontal;
-        u.bar = Handle<ui::RectTransform>(&ui::RectOf(back.GetGameObject()));
-        u.fill = Handle<ui::Image>(&fill);
         dir.units.push_back(u);
     };
+    dir.bars.Build(barsRoot, 1 + options.enemies, d.barBack);
     makeUnit(true, d.hero);
     for (int i = 0; i < options.enemies; ++i)
         makeUnit(false, d.enemies[static_cast<size_t>(i) % d.enemies.size()]);
@@ -1120,14 +1085,7 @@ void BuildDemoRoom(Engine& engine, const DemoOptions& options) {
         dir.bullets.push_back(b);
     }
     // Damage numbers.
-    for (int i = 0; i < 24; ++i) {
-        GameObject& g = GameObject::Create("DamageNumber");
-        auto& wt = g.AddComponent<ui::WorldText>();
-        wt.fontSize = 26;
-        wt.font = "Bold";
-        wt.color = Color::Clear();
-        dir.popups.push_back({Handle<ui::WorldText>(&wt), 99, {}});
-    }
+    dir.numbers.Build(24, hud::HitNumbersLook{});
 }
 
 }  // namespace demo

@@ -21,16 +21,10 @@
 #include "platform/templates/Templates.h"
 #include "platform/tween/TweenManager.h"
 #include "run_map/GameInfo.h"
-#include "run_map/IMapState.h"
 
 namespace {
 
 constexpr int kWave = 50;
-
-// A room that gives no experience: the hero's level-up sequence is not what this measures.
-struct NoExperienceRoom : Game::IMapState {
-    std::optional<float> ExpMultiply() const override { return 0.0f; }
-};
 
 struct Battle {
     engine::Engine eng;
@@ -41,10 +35,7 @@ struct Battle {
     std::vector<Game::ParamsManager::ParamValue> difficulty{
         {Game::ParamsManager::ParamTypes::Health, 0.25f}};
 
-    NoExperienceRoom room;
-
     Battle() {
-        Game::IMapState::SetCurrent(&room);
         engine::PhysicsSystem::Install(eng);
         engine::TweenManager::Instance();
         engine::RegisterPhysicsTypes();
@@ -65,8 +56,6 @@ struct Battle {
         eng.RunFrames(5);
     }
 
-    ~Battle() { Game::IMapState::SetCurrent(nullptr); }
-
     void Spawn() {
         wave.clear();
         info->GameStart();
@@ -76,6 +65,8 @@ struct Battle {
             e->GetTransform().SetPosition(
                 {static_cast<float>(i % 10) * 1.5f - 7, 0, static_cast<float>(i / 10) * 1.5f + 6});
             e->Init(difficulty, 2.5f);
+            // No experience: the hero's level-up sequence is not what this measures.
+            e->Experience = 0;
             wave.push_back(e);
         }
     }

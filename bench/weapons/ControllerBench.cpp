@@ -9,7 +9,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <span>
 #include <vector>
 
 #include "bench/AllocCounter.h"
@@ -26,8 +25,9 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/templates/Templates.h"
+#include "run_map/GameInfo.h"
+#include "run_map/MapInfo.h"
 #include "weapons/BulletsController.h"
-#include "weapons/IBattleRoster.h"
 #include "weapons/WeaponController.h"
 #include "weapons/WeaponControllerTypes.h"
 #include "weapons/WeaponObject.h"
@@ -48,14 +48,6 @@ Vector3 Inside(float margin) {
     return {engine::Random::Range(-Half + margin, Half - margin), 0,
             engine::Random::Range(-Half + margin, Half - margin)};
 }
-
-struct Roster : Game::IBattleRoster {
-    std::vector<Team> teams;
-    Game::BaseUnit* hero = nullptr;
-    bool MapExists() const override { return true; }
-    Game::BaseUnit* PlayerUnit() const override { return hero; }
-    std::span<const Team> Teams() const override { return teams; }
-};
 
 // Walks its unit from one random point of the room to the next.
 class Wanderer : public engine::Behaviour {
@@ -133,7 +125,8 @@ void ReportAllocs(benchmark::State& state, long long allocs) {
 }
 
 struct Battle {
-    Roster roster;
+    // The run state holding the teams, beside a bare map: the controllers fight only on a map.
+    Game::GameInfo* run = nullptr;
     Game::BaseUnit* hero = nullptr;
     Game::WeaponController* heroController = nullptr;
     std::vector<Game::WeaponController*> enemyControllers;
@@ -142,6 +135,8 @@ struct Battle {
 
 void BuildBattle(Battle& b, bool armed) {
     engine::Random::Seed(17);
+    b.run = &engine::GameObject::Create("GameInfo").AddComponent<Game::GameInfo>();
+    engine::GameObject::Create("Map").AddComponent<Game::MapInfo>();
     BuildWalls();
     const engine::TemplateRef bullet = engine::Templates::FromJson(
         engine::Json::parse(
@@ -165,10 +160,10 @@ void BuildBattle(Battle& b, bool armed) {
         return battle->heroGoal - here;
     });
     b.heroGoal = Inside(2.0f);
-    b.roster.hero = b.hero;
-    b.roster.teams.push_back({0, {engine::Handle<Game::Alive>(b.hero)}});
+    // A plain unit, not the run's PlayerUnit (whose health items would set): its fire mode is
+    // the one set above by hand.
+    b.run->AddEnemy(b.hero);
 
-    Game::IBattleRoster::Team enemies{1, {}};
     for (int i = 0; i < Candidates; ++i) {
         engine::GameObject& g = Body("Enemy", Inside(1.5f));
         Game::BaseUnit& unit = MakeUnit(g, 1);
@@ -184,9 +179,8 @@ void BuildBattle(Battle& b, bool armed) {
             w.goal = Inside(1.5f);
         }
         unit.Init();
-        enemies.Members.emplace_back(&unit);
+        b.run->AddEnemy(&unit);
     }
-    b.roster.teams.push_back(std::move(enemies));
     engine::Physics::SyncTransforms();
 
     if (armed) {
@@ -206,7 +200,6 @@ void BM_ControllerStep(benchmark::State& state) {
     engine::PhysicsSystem::Install(eng);
     Battle battle;
     BuildBattle(battle, true);
-    Game::IBattleRoster::SetCurrent(&battle.roster);
 
     long long shots = 0;
     auto count = [&shots](Game::Bullets::BulletBase&, Game::Bullets::BulletParams&) { ++shots; };
@@ -223,7 +216,6 @@ void BM_ControllerStep(benchmark::State& state) {
     state.counters["shots_per_step"] = static_cast<double>(shots - shotsBefore) / frames;
     state.counters["hero_walking"] = battle.hero->Mover()->IsMoving();
     state.counters["hero_has_target"] = battle.heroController->HasTarget();
-    Game::IBattleRoster::SetCurrent(nullptr);
 }
 BENCHMARK(BM_ControllerStep)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -236,7 +228,7 @@ public:
 protected:
     void Update() override {
         const Vector3 from = GetTransform().Position();
-        for (const engine::Handle<Game::Alive>& h : battle->roster.teams[1].Members) {
+        for (const engine::Handle<Game::Destroyable>& h : battle->run->FindTeam(1)->Members) {
             const Vector3 to = h->GetTransform().Position() - from;
             const float d = to.Magnitude();
             engine::RaycastHit hit;

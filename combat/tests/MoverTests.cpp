@@ -6,13 +6,12 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
-#include <span>
 #include <vector>
 
 #include "combat/IMoveMarker.h"
 #include "combat/PlayerMover.h"
+#include "combat/tests/BattleMap.h"
 #include "combat/tests/CombatFixture.h"
-#include "weapons/IBattleRoster.h"
 #include "weapons/WeaponController.h"
 #include "weapons/WeaponObject.h"
 #include "platform/physics/PhysicsSystem.h"
@@ -20,18 +19,12 @@
 #include "platform/prefs/PreferenceStore.h"
 #include "profile/Crypto.h"
 #include "profile/SavePrefs.h"
+#include "run_map/GameInfo.h"
 
 namespace CombatTests {
 
 using engine::Vector2;
 using engine::Vector3;
-
-// The battle the heroes' weapon controllers see: a map and the enemies the test places.
-struct Battle : IBattleRoster {
-    std::vector<Team> teams;
-    bool MapExists() const override { return true; }
-    std::span<const Team> Teams() const override { return teams; }
-};
 
 struct MoveRecorder : SkinController {
     std::vector<Vector2> moves;
@@ -51,10 +44,11 @@ protected:
     void SetUp() override {
         CombatTest::SetUp();
         IMoveMarker::SetCurrent(&marker);
-        IBattleRoster::SetCurrent(&battle);
+        // The battle the heroes' weapon controllers see: a map and the enemies the test places.
+        battle = &engine::GameObject::Create("GameInfo").AddComponent<GameInfo>();
+        PlaceMap();
     }
     void TearDown() override {
-        IBattleRoster::SetCurrent(nullptr);
         IMoveMarker::SetCurrent(nullptr);
         CombatTest::TearDown();
     }
@@ -91,16 +85,17 @@ protected:
         return h;
     }
     // An enemy of the hero standing at the point, for its controller to aim at.
-    void EnemyAt(Vector3 at) {
+    BaseUnit& EnemyAt(Vector3 at) {
         BaseUnit& enemy = MakeUnit(100, 0, 1, "Enemy");
         enemy.GetTransform().SetPosition(at);
-        battle.teams.push_back({1, {engine::Handle<Alive>(&enemy)}});
+        battle->AddEnemy(&enemy);
+        return enemy;
     }
     Vector3 Position(const Hero& h) const { return h.unit->GetTransform().Position(); }
 
     Vector3 stick{};
     MarkerRecorder marker;
-    Battle battle;
+    GameInfo* battle = nullptr;
 };
 
 TEST_F(MoverTest, AKickOfForceTwoAtSensibilityFiveCarriesTheUnitForOneSecondOverItsWalk) {
@@ -158,8 +153,7 @@ TEST_F(MoverTest, WalkingFacesTheTargetOnlyInTheInMoveFireMode) {
         SCOPED_TRACE(c.inMove);
         Hero h = MakeHero(false);
         h.mover->rotateInMove = c.inMove;
-        battle.teams.clear();
-        EnemyAt({100, 0, 0});
+        BaseUnit& enemy = EnemyAt({100, 0, 0});
         stick = {0, 0, -1};
         Seconds(0.5);
         const Vector3 f = h.unit->GetTransform().Forward();
@@ -167,6 +161,7 @@ TEST_F(MoverTest, WalkingFacesTheTargetOnlyInTheInMoveFireMode) {
         EXPECT_NEAR(f.z, c.facing.z, 0.03f);
         EXPECT_LT(Position(h).z, -2);  // walks where the stick says either way
         engine::DestroyImmediate(h.unit->GetGameObject());
+        engine::DestroyImmediate(enemy.GetGameObject());
     }
 }
 

@@ -10,7 +10,6 @@
 #include "combat/CombatTypes.h"
 #include "combat/ILevelUpUi.h"
 #include "combat/IPerkRoller.h"
-#include "combat/IRoomEvents.h"
 #include "combat/PerksChecker.h"
 #include "combat/PlayerMover.h"
 #include "combat/PlayerUnit.h"
@@ -18,6 +17,7 @@
 #include "combat/ShieldObject.h"
 #include "combat/TeleportEffect.h"
 #include "combat/UnitLevel.h"
+#include "combat/tests/BattleMap.h"
 #include "items/Armor.h"
 #include "items/Backpack.h"
 #include "items/BonusPreset.h"
@@ -301,6 +301,7 @@ TEST_F(PlayerUnitTest, PerksAndAdditionBonusesCountAgainAtEveryRun) {
 }
 
 TEST_F(PlayerUnitTest, DoorHealsOnlyALivingHeroByAPositiveValue) {
+    Game::MapInfo& map = PlaceMap();
     struct Case {
         const char* name;
         float healOnDoor;
@@ -317,11 +318,32 @@ TEST_F(PlayerUnitTest, DoorHealsOnlyALivingHeroByAPositiveValue) {
         hero.Init(std::move(info), {});
         HitInfo hit = MakeHit(hero, c.dead ? 1000 : 40, HitSource::None);
         hero.Hit(hit);
-        IRoomEvents::OnRoomChange().Invoke();
+        NextRoom();
         EXPECT_FLOAT_EQ(hero.Health.Value, c.expect) << c.name;
         engine::DestroyImmediate(hero.GetGameObject());
     }
-    IRoomEvents::OnRoomChange().Invoke();  // the destroyed heroes are no longer listening
+    EXPECT_EQ(map.OnRoomChange.Count(), 0u) << "the destroyed heroes are no longer listening";
+}
+
+TEST_F(PlayerUnitTest, TheDoorHealJoinsEachMapOnceAndAMapBuiltAfterTheHeroAtTheNextInit) {
+    PlayerUnit& hero = MakeHero();
+    auto withHeal = [] {
+        UnitInfo info = Info({Wear(Armor(50), "Body")});
+        info.GetAdditionParam(AType::HealOnDoor)->Value = 10;
+        return info;
+    };
+    hero.Init(withHeal(), {});  // no map yet
+    Game::MapInfo& map = PlaceMap();
+    EXPECT_EQ(map.OnRoomChange.Count(), 0u);
+    hero.Init(withHeal(), {});  // the next run
+    hero.Init(withHeal(), {});
+    EXPECT_EQ(map.OnRoomChange.Count(), 1u);
+    HitInfo hit = MakeHit(hero, 40, HitSource::None);
+    hero.Hit(hit);
+    NextRoom();
+    EXPECT_FLOAT_EQ(hero.Health.Value, 70) << "healed once";
+    engine::DestroyImmediate(map.GetGameObject());
+    engine::DestroyImmediate(hero.GetGameObject());  // after its map: nothing to leave
 }
 
 TEST_F(PlayerUnitTest, ExperienceGainsTheBonusAndStopsAtTheTopLevel) {
@@ -448,6 +470,7 @@ TEST_F(PlayerUnitTest, ResurrectionShieldTurnsSourcedHitsAwayForTwoRealSeconds) 
 }
 
 TEST_F(PlayerUnitTest, ResurrectionTimerLeavesAShieldAlreadyGoneAlone) {
+    PlaceMap();
     auto& res = engine::GameObject::Create("Ressurection").AddComponent<Ressurection>();
     res.shieldPrefab = engine::Templates::Get("shields/ResurrectionShield");
     PlayerUnit& hero = MakeHero();
@@ -455,7 +478,7 @@ TEST_F(PlayerUnitTest, ResurrectionTimerLeavesAShieldAlreadyGoneAlone) {
     res.Ressurect(&hero);
     EXPECT_FLOAT_EQ((*hero.ParamsManager())[ParamTypes::Armor], 1);
     Seconds(1);
-    IRoomEvents::OnRoomChange().Invoke();  // the next room takes the shield down early
+    NextRoom();  // the next room takes the shield down early
     Frames(2);
     EXPECT_EQ(hero.GetGameObject().GetComponentInChildren<ShieldObject>(), nullptr);
     EXPECT_FLOAT_EQ((*hero.ParamsManager())[ParamTypes::Armor], 0);

@@ -2,14 +2,19 @@
 
 #include <vector>
 
-#include "combat/IRoomEvents.h"
 #include "combat/ShieldObject.h"
+#include "combat/tests/BattleMap.h"
 #include "combat/tests/CombatFixture.h"
 
 namespace CombatTests {
 
 class ShieldObjectTest : public CombatTest {
 protected:
+    // Shields stand in a battle's room.
+    void SetUp() override {
+        CombatTest::SetUp();
+        map = &PlaceMap();
+    }
     ShieldObject& MakeShield(float health, BaseUnit* owner = nullptr, float armor = 0,
                              bool unbreakable = false) {
         engine::GameObject& go = engine::GameObject::Create("Shield");
@@ -24,6 +29,8 @@ protected:
         return s;
     }
     static float Armor(const BaseUnit& u) { return (*u.ParamsManager())[ParamTypes::Armor]; }
+
+    Game::MapInfo* map = nullptr;
 };
 
 TEST_F(ShieldObjectTest, AResurrectionShieldMakesItsOwnerResistEveryHitUntilItFalls) {
@@ -68,13 +75,22 @@ TEST_F(ShieldObjectTest, EveryShieldFallsWhenTheNextRoomBegins) {
     BaseUnit& hero = MakeUnit(100);
     std::vector<engine::Handle<ShieldObject>> shields;
     for (int i = 0; i < 3; ++i) shields.emplace_back(&MakeShield(10, i == 0 ? &hero : nullptr, 1));
-    IRoomEvents::OnRoomChange().Invoke();
+    NextRoom();
     Frames(1);
     for (auto& s : shields) EXPECT_FALSE(s);
     EXPECT_FLOAT_EQ(Armor(hero), 0);
     // The dead shields no longer listen.
-    EXPECT_EQ(IRoomEvents::OnRoomChange().Count(), 0u);
-    IRoomEvents::OnRoomChange().Invoke();
+    EXPECT_EQ(map->OnRoomChange.Count(), 0u);
+    NextRoom();
+}
+
+TEST_F(ShieldObjectTest, AShieldThatOutlivesItsMapFallsWithoutTouchingIt) {
+    engine::Handle<ShieldObject> shield(&MakeShield(10));
+    engine::DestroyImmediate(map->GetGameObject());
+    shield->Die(nullptr);
+    Frames(1);
+    EXPECT_FALSE(shield);
+    NextRoom();  // a later map never knew it
 }
 
 TEST_F(ShieldObjectTest, AShieldShotDownThenTimedOutThenLeftBehindGivesTheArmourBackOnce) {
@@ -85,7 +101,7 @@ TEST_F(ShieldObjectTest, AShieldShotDownThenTimedOutThenLeftBehindGivesTheArmour
     HitInfo hit = MakeHit(shield, 25, HitSource::Range);
     shield.Hit(hit);          // shot down
     shield.Die(&shield);      // its resurrection timer runs out
-    IRoomEvents::OnRoomChange().Invoke();  // and the room ends in the same frame
+    NextRoom();  // and the room ends in the same frame
     EXPECT_EQ(deaths, 1);
     EXPECT_FLOAT_EQ(Armor(hero), 0);
     Frames(1);

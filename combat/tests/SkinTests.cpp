@@ -4,10 +4,10 @@
 #include <string>
 
 #include "combat/CombatTypes.h"
-#include "combat/IRoomEvents.h"
 #include "combat/ItemObjectRoot.h"
 #include "combat/PlayerSkinController.h"
 #include "combat/ShieldObject.h"
+#include "combat/tests/BattleMap.h"
 #include "combat/tests/CombatFixture.h"
 #include "items/Armor.h"
 #include "items/Backpack.h"
@@ -290,6 +290,7 @@ TEST_F(SkinTest, LeavingTheDeathStatePutsTheModelBackOnItsUnit) {
 }
 
 TEST_F(SkinTest, ShippedShieldTemplatesStandAndTheWallScalesWithItsThrower) {
+    PlaceMap();
     BaseUnit& thrower = MakeUnit(100);
     thrower.ParamsManager()->AddParams(ParamTypes::Health, 0.5f);
     auto& wall = engine::Instantiate<ShieldObject>(
@@ -301,7 +302,7 @@ TEST_F(SkinTest, ShippedShieldTemplatesStandAndTheWallScalesWithItsThrower) {
         engine::TemplateOf<ShieldObject>(engine::Templates::Get("shields/ResurrectionShield")));
     dome.Init(&thrower, 1);
     EXPECT_FLOAT_EQ((*thrower.ParamsManager())[ParamTypes::Armor], 1);
-    IRoomEvents::OnRoomChange().Invoke();
+    NextRoom();
     EXPECT_FLOAT_EQ((*thrower.ParamsManager())[ParamTypes::Armor], 0);
 }
 

@@ -123,4 +123,35 @@ TEST_F(EnemyContentTest, NumbersABattleCannotUseAreNamedWithTheirField) {
     EXPECT_TRUE(Names(faults, "Enemies", "\"Name\" is empty"));
 }
 
+TEST_F(EnemyContentTest, MoversAndAttacksWithNumbersNoBattleCanUseAreNamedWithTheirField) {
+    struct Case {
+        const char* component;
+        const char* fields;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"RandomMover", R"({"stepTime": -1})", "stepTime"},
+        {"RandomMover", R"({"stepMin": 4, "stepMax": 2})", "stepMax"},
+        {"DioganalRoomMover", R"({"distance": 0})", "distance"},
+        {"FollowMover", R"({"stepInterval": -0.5})", "stepInterval"},
+        {"RicochetMover", R"({"StartDirection": [0, 1, 0]})", "StartDirection"},
+        {"RicochetStepMover", R"({"stepTime": -2, "RandomStartDirection": true})", "stepTime"},
+        {"JumpMover", R"({"maxDistance": -5})", "maxDistance"},
+        {"MeleeWeapon", R"({"cooldown": -3})", "cooldown"},
+        {"MeleeSelfDestruction", R"({"explosionRadius": -2})", "explosionRadius"},
+        {"ZoneWeapon", R"({"zoneTime": 3})", "zone"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.component);
+        engine::Templates::ClearCache();
+        Write("templates/Enemies/Odd.json",
+              std::string(R"({"name": "Odd", "components": [{"type": "BaseEnemy"}, {"type": ")") +
+                  c.component + R"(", "fields": )" + c.fields + "}]}");
+        const std::vector<std::string> faults = CheckEnemyContent();
+        EXPECT_TRUE(Names(faults, "templates/Enemies/Odd.json",
+                          std::string("\"") + c.fault + "\""))
+            << (faults.empty() ? std::string("no fault") : faults[0]);
+    }
+}
+
 }  // namespace EnemyTests

@@ -61,7 +61,7 @@ struct SteadyWalk : MoveController {
         MoveController::Init(enemy);
         ++inits;
     }
-    engine::Vector3 MoveDirection() const override { return {1, 0, 0}; }
+    engine::Vector3 GetTargetPosition() override { return OwnPosition() + engine::Vector3{1, 0, 0}; }
     int inits = 0;
 };
 

@@ -391,10 +391,11 @@ void Input::OnInput() {
         t.delta = {};
         t.phase = TouchPhase::Stationary;
     }
-    // Listeners may feed more events while we apply these; they wait for the next frame.
-    std::vector<Queued> batch;
-    batch.swap(queue_);
-    for (const Queued& q : batch) Apply(q);
+    // Listeners may feed more events while we apply these; they wait for the next frame. The
+    // two queues trade places and keep their capacity, so a steady frame allocates nothing.
+    applying_.swap(queue_);
+    for (const Queued& q : applying_) Apply(q);
+    applying_.clear();
 }
 
 void Input::Apply(const Queued& q) {

@@ -144,6 +144,7 @@ private:
 
     std::shared_ptr<const int> life_;
     std::vector<Queued> queue_;
+    std::vector<Queued> applying_;
     bool keys_[static_cast<int>(KeyCode::Count)] = {};
     bool keysDown_[static_cast<int>(KeyCode::Count)] = {};
     bool keysUp_[static_cast<int>(KeyCode::Count)] = {};

@@ -15,6 +15,8 @@ public:
     const std::vector<Vector3>& Corners() const { return corners_; }
     // Summed from the first corner through every corner (0 with fewer than two).
     float Length() const;
+    // Room for this many corners, so later paths up to that length fill it without allocating.
+    void Reserve(size_t corners) { corners_.reserve(corners); }
     void Clear() {
         corners_.clear();
         status_ = NavMeshPathStatus::PathInvalid;

@@ -79,7 +79,8 @@ protected:
         ASSERT_TRUE(layout);
         Game::MapInfo* map = layout->Build();
         ASSERT_NE(map, nullptr);
-        ASSERT_EQ(&IMapState::Current(), static_cast<IMapState*>(map)) << "the map answers the run";
+        ASSERT_TRUE(info->MapExists());
+        ASSERT_EQ(MapInfo::Instance(), map) << "the map answers the run";
         map->Init(0);
         for (int room = 1; room <= 3; ++room) {
             Seconds(0.5);

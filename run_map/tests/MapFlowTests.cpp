@@ -5,7 +5,6 @@
 
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
-#include "combat/IRoomEvents.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/Text.h"
 #include "run_map/IRoomsTutorial.h"
@@ -327,15 +326,12 @@ TEST_F(MapFlowTest, APortalOpensWithTheNextStageAndAMissingOneOnlyLogs) {
     body.SetLayer(NextRoomPortal::kHeroLayer);
     auto& heroCollider = body.AddComponent<engine::BoxCollider>();
     int changes = 0;
-    // A global event: taken off again before the counter goes.
-    engine::Delegate<void()> count([&] { ++changes; });
-    IRoomEvents::OnRoomChange().AddListener(count);
+    map.OnRoomChange.AddListener([&](Room*, EnemiesPreset*) { ++changes; });
     portal.OnTriggerEnter(heroCollider);
     portal.OnTriggerEnter(heroCollider);
     Settle();
     EXPECT_EQ(map.RoomNum(), 2);
     EXPECT_EQ(changes, 1) << "the pieces that vanish with a room hear the change";
-    IRoomEvents::OnRoomChange().RemoveListener(count);
 }
 
 TEST_F(MapFlowTest, ThePortalToABossRoomIsTheBossPortalAndTheLastOneIsTheExit) {

@@ -1,6 +1,7 @@
 #pragma once
-// A battle without its windows and map: recorders stand in for them, the hero is a plain unit
-// of team 0 and the enemies come from the pool.
+// A battle without its windows: recorders stand in for them, the hero is a plain unit of team 0
+// and the enemies come from the pool. The battle has no map (it plays as a room whose spawning
+// is over) until a test places one.
 
 #include <gtest/gtest.h>
 
@@ -14,30 +15,26 @@
 #include "enemies/EnemySeporator.h"
 #include "enemies/tests/EnemyFixture.h"
 #include "platform/core/Time.h"
+#include "platform/navigation/Navigation.h"
 #include "run_map/GameInfo.h"
 #include "run_map/IBattleWindows.h"
-#include "run_map/IMapState.h"
+#include "run_map/MapInfo.h"
+#include "run_map/SpawnController.h"
 
 namespace RunTests {
 
 using namespace Game;
 using HitInfo = Destroyable::HitInfo;
 
-struct MapRecorder : IMapState {
-    std::optional<float> expMultiply = 1.0f;
-    bool spawnEnd = true;
-    int allEnemiesDead = 0;
-    int stopSpawning = 0;
-    int clearCollectables = 0;
-    std::function<void()> onAllDead;
-    std::optional<float> ExpMultiply() const override { return expMultiply; }
-    bool SpawnEnd() const override { return spawnEnd; }
-    void AllEnemiesDead() override {
-        ++allEnemiesDead;
-        if (onAllDead) onAllDead();
+// The room's spawner as the map holds it: the test says whether waves are still to come.
+struct HeldSpawner : SpawnController {
+    const char* TypeName() const override { return "HeldSpawner"; }
+    int stops = 0;
+    void SetPending(bool pending) { spawnEnd = !pending; }
+    void StopSpawning() override {
+        ++stops;
+        SpawnController::StopSpawning();
     }
-    void StopSpawning() override { ++stopSpawning; }
-    void ClearCollectables() override { ++clearCollectables; }
 };
 
 struct WindowsRecorder : IBattleWindows {
@@ -59,7 +56,6 @@ class RunTest : public EnemyTests::EnemyTest {
 protected:
     void SetUp() override {
         EnemyTest::SetUp();
-        IMapState::SetCurrent(&map);
         IBattleWindows::SetCurrent(&windows);
         ICameraShaker::SetCurrent(&shakes);
         engine::GameObject& h = engine::GameObject::Create("Hero");
@@ -70,10 +66,42 @@ protected:
         info->Init(hero);
     }
     void TearDown() override {
-        IMapState::SetCurrent(nullptr);
         IBattleWindows::SetCurrent(nullptr);
         ICameraShaker::SetCurrent(nullptr);
         EnemyTest::TearDown();
+        engine::Navigation::ClearCache();
+    }
+
+    // The battle's map, entered into its one room (experience factor `factor`; none: no room
+    // to enter), its spawner held by the test. Takes the place of an earlier one.
+    MapInfo& PlaceMap(std::optional<float> factor = 1.0f) {
+        RemoveMap();
+        engine::GameObject& go = engine::GameObject::Create("Map", nullptr, false);
+        map = &go.AddComponent<MapInfo>();
+        spawner = &go.AddComponent<HeldSpawner>();
+        map->teleportationShowTime = 0;
+        if (factor) {
+            engine::GameObject& r = engine::GameObject::Create("Room", &go.GetTransform());
+            RoomPull pull;
+            pull.RoomsPull.push_back(&r.AddComponent<Room>());
+            RoomInfo range;
+            range.Name = "only";
+            range.FromRoomId = 1;
+            range.ToRoomId = 1;
+            range.ExpMultiply = *factor;
+            range.RoomsPull.push_back(pull);
+            map->rooms.push_back(range);
+        }
+        go.SetActive(true);
+        map->OnEnemiesKilled.AddListener([this] { ++enemiesKilled; });
+        map->Init(0);
+        enemiesKilled = 0;
+        return *map;
+    }
+    void RemoveMap() {
+        if (MapInfo::IsInstanced()) engine::DestroyImmediate(MapInfo::Instance()->GetGameObject());
+        map = nullptr;
+        spawner = nullptr;
     }
 
     // A kill by a direct hit from the given unit.
@@ -97,7 +125,10 @@ protected:
         return t ? t->Members.size() : 0;
     }
 
-    MapRecorder map;
+    MapInfo* map = nullptr;
+    HeldSpawner* spawner = nullptr;
+    // The map's all-enemies-killed event: the room's last enemy died with no wave to come.
+    int enemiesKilled = 0;
     WindowsRecorder windows;
     KillShakes shakes;
     PlayerUnit* hero = nullptr;

@@ -22,8 +22,10 @@ TEST_F(RunTest, TheRosterKeepsTeamsInTheOrderFirstSeenAndTheHerosTargets) {
     EXPECT_EQ(info->PlayerTargets[2].Get(), c);
     EXPECT_EQ(info->PlayerUnit(), hero);
     EXPECT_EQ(info->PlayerTeam(), 0);
+    EXPECT_FALSE(info->MapExists()) << "a bare battle";
+    PlaceMap();
     EXPECT_TRUE(info->MapExists());
-    IMapState::SetCurrent(nullptr);
+    RemoveMap();
     EXPECT_FALSE(info->MapExists());
 }
 
@@ -36,15 +38,21 @@ TEST_F(RunTest, KillRewardsByCase) {
         int money;
         float experience;
         float bonus = 0;
+        bool withMap = true;
     };
     for (const Case c : {Case{"money bonus 0.5", 3, 1.0f, false, 4, 20, 0.5f},
                          Case{"whole money", 3, 1.0f, false, 3, 20},
                          Case{"money truncated", 2.9f, 1.0f, false, 2, 20},
                          Case{"room factor", 1, 2.5f, false, 1, 50},
+                         Case{"no map counts once", 1, 2.5f, false, 1, 20, 0, false},
                          Case{"no room counts once", 1, std::nullopt, false, 1, 20},
                          Case{"self-kill", 5, 1.0f, true, 0, 0}}) {
         SCOPED_TRACE(c.name);
-        map.expMultiply = c.factor;
+        if (c.withMap)
+            PlaceMap(c.factor);
+        else
+            RemoveMap();
+        const bool warned = log->Contains(engine::LogLevel::Warning, "no current room");
         SetMoneyBonus(c.bonus);
         info->GameStart();
         // A second enemy keeps the team from emptying, so the experience stays to be read.
@@ -63,7 +71,10 @@ TEST_F(RunTest, KillRewardsByCase) {
                         [e](const auto& h) { return h.Get() == e; });
         EXPECT_EQ(stillTargeted, c.bySelf) << "a self-kill stays a target until the teams clear";
         EXPECT_EQ(changes, c.bySelf ? std::vector<int>{} : std::vector<int>{c.money});
-        EXPECT_EQ(map.allEnemiesDead, 0);
+        EXPECT_EQ(enemiesKilled, 0);
+        EXPECT_EQ(log->Contains(engine::LogLevel::Warning, "no current room"),
+                  warned || c.factor == std::nullopt)
+            << "only a map without a room is worth a warning";
         info->GameOver(false);
         info->Init(hero);
         info->OnMoneyChanged.RemoveAllListeners();
@@ -73,7 +84,7 @@ TEST_F(RunTest, KillRewardsByCase) {
 }
 
 TEST_F(RunTest, AFoeThatIsNoPooledEnemyGivesFiftyTimesTheFactorAndNoMoney) {
-    map.expMultiply = 2;
+    PlaceMap(2);
     engine::GameObject& go = engine::GameObject::Create("Turret");
     auto& turret = go.AddComponent<BaseUnit>();
     turret.SetTeam(3);
@@ -94,52 +105,55 @@ TEST_F(RunTest, TheLastEnemyHandsTheExperienceOverAndEndsTheRoomOnlyWhenSpawning
     };
     for (const Case c : {Case{"waves pending", false}, Case{"spawning over", true}}) {
         SCOPED_TRACE(c.name);
-        map.spawnEnd = c.spawnEnd;
-        map.allEnemiesDead = 0;
+        PlaceMap();
+        spawner->SetPending(!c.spawnEnd);
         info->GameStart();
         engine::TemplateRef slime = Enemy("Slime", {{"Experience", 20}});
         BaseEnemy* a = SpawnWith(slime, 0);
         BaseEnemy* b = SpawnWith(slime, 0);
         Kill(*a, hero);
         EXPECT_FLOAT_EQ(info->ExpContainer(), 20);
-        EXPECT_EQ(map.allEnemiesDead, 0);
+        EXPECT_EQ(enemiesKilled, 0);
         const float before = HeroExperience();
         Kill(*b, hero);
         EXPECT_FLOAT_EQ(info->ExpContainer(), 0) << "handed to the hero in one lump";
         EXPECT_FLOAT_EQ(HeroExperience() - before, 40);
-        EXPECT_EQ(map.allEnemiesDead, 1);
+        EXPECT_EQ(enemiesKilled, c.spawnEnd ? 1 : 0);
+        EXPECT_EQ(map->BattleEnding(), c.spawnEnd) << "the map's success delay";
         EXPECT_EQ(info->RoomWon(), c.spawnEnd);
         info->GameOver(true);
     }
 }
 
 TEST_F(RunTest, ASplittingLastEnemyLeavesItsPiecesToKillBeforeTheRoomIsClear) {
+    PlaceMap();
     info->GameStart();
     engine::TemplateRef piece = Enemy("Piece");
     BaseEnemy* splitter = SpawnWith(Enemy("Splitter", {}, {{{"type", "EnemySeporator"}}}), 2);
     splitter->GetGameObject().GetComponent<EnemySeporator>()->enemyPrefab =
         engine::TemplateOf<BaseEnemy>(piece);
     Kill(*splitter, hero);
-    EXPECT_EQ(map.allEnemiesDead, 0) << "the pieces were counted before the death";
+    EXPECT_EQ(enemiesKilled, 0) << "the pieces were counted before the death";
     ASSERT_EQ(Members(1), 2u);
     EXPECT_EQ(info->PlayerTargets.size(), 2u);
     EXPECT_EQ(info->Money(), 2);
     const auto pieces = *EnemiesController::Instance()->Instances(piece);
     Kill(*pieces[0], hero);
-    EXPECT_EQ(map.allEnemiesDead, 0);
+    EXPECT_EQ(enemiesKilled, 0);
     Kill(*pieces[1], hero);
-    EXPECT_EQ(map.allEnemiesDead, 1);
+    EXPECT_EQ(enemiesKilled, 1);
     EXPECT_EQ(info->Money(), 6) << "each piece carries the splitter's money";
 }
 
 TEST_F(RunTest, OneEmptiedEnemyTeamOfSeveralEndsNothing) {
+    PlaceMap();
     info->GameStart();
     BaseEnemy* one = SpawnWith(Enemy("One", {{"team", 1}}), 0);
     BaseEnemy* two = SpawnWith(Enemy("Two", {{"team", 2}}), 0);
     Kill(*one, hero);
-    EXPECT_EQ(map.allEnemiesDead, 0);
+    EXPECT_EQ(enemiesKilled, 0);
     Kill(*two, hero);
-    EXPECT_EQ(map.allEnemiesDead, 1);
+    EXPECT_EQ(enemiesKilled, 1);
 }
 
 TEST_F(RunTest, TheHerosDeathCountsOnlyInABattleAndOpensTheWindowTwoRealSecondsLater) {
@@ -172,20 +186,21 @@ TEST_F(RunTest, NoResurrectionWindowOverABattleLeftMeanwhile) {
 }
 
 TEST_F(RunTest, AResurrectionAfterTheLastEnemyDiedEndsTheRoom) {
+    PlaceMap();
     info->GameStart();
     BaseEnemy* last = SpawnWith(Enemy("Last", {{"Experience", 30}}), 0);
     hero->Die(last);
     Kill(*last, hero);  // a burn the hero left, say: credited to a dead hero
-    EXPECT_EQ(map.allEnemiesDead, 0) << "no hand-over to a dead hero";
+    EXPECT_EQ(enemiesKilled, 0) << "no hand-over to a dead hero";
     EXPECT_FLOAT_EQ(info->ExpContainer(), 30);
     hero->Init();  // resurrected
-    EXPECT_EQ(map.allEnemiesDead, 1);
+    EXPECT_EQ(enemiesKilled, 1);
     EXPECT_FLOAT_EQ(info->ExpContainer(), 0);
     EXPECT_FLOAT_EQ(HeroExperience(), 30);
     EXPECT_TRUE(info->RoomWon());
     hero->Die(nullptr);
     hero->Init();
-    EXPECT_EQ(map.allEnemiesDead, 1) << "once";
+    EXPECT_EQ(enemiesKilled, 1) << "once";
 }
 
 TEST_F(RunTest, TheHerosDeathInsideTheSuccessDelayNeitherCountsNorOpensTheWindow) {
@@ -205,6 +220,8 @@ TEST_F(RunTest, TheHerosDeathInsideTheSuccessDelayNeitherCountsNorOpensTheWindow
 }
 
 TEST_F(RunTest, GameOverStopsSpawningAndClearsEveryEnemyWithoutRewards) {
+    PlaceMap();
+    spawner->SetPending(true);
     info->GameStart();
     engine::TemplateRef piece = Enemy("Piece");
     BaseEnemy* splitter = SpawnWith(
@@ -215,14 +232,14 @@ TEST_F(RunTest, GameOverStopsSpawningAndClearsEveryEnemyWithoutRewards) {
     BaseEnemy* selfKilled = SpawnWith(Enemy("Bomber"), 5);
     Kill(*selfKilled, selfKilled);
     info->GameOver(false);
-    EXPECT_EQ(map.stopSpawning, 1);
-    EXPECT_EQ(map.clearCollectables, 1);
+    EXPECT_EQ(spawner->stops, 1);
+    EXPECT_TRUE(spawner->SpawnEnd()) << "no wave lands in the hangar";
     EXPECT_EQ(windows.shown, std::vector<std::string>{"game over: failure"});
     EXPECT_EQ(Members(1), 0u);
     EXPECT_TRUE(info->PlayerTargets.empty());
     EXPECT_EQ(Members(0), 1u) << "the hero stays registered";
     EXPECT_EQ(info->Money(), 0);
-    EXPECT_EQ(map.allEnemiesDead, 0);
+    EXPECT_EQ(enemiesKilled, 0);
     const auto* pieces = EnemiesController::Instance()->Instances(piece);
     ASSERT_NE(pieces, nullptr);
     EXPECT_EQ(pieces->size(), 3u) << "the splitter split while being cleared";
@@ -253,6 +270,8 @@ TEST_F(RunTest, ADeathThatThrowsWhileClearingStillClearsTheRestAndKillsPayAgain)
 }
 
 TEST_F(RunTest, ResetWithoutAProfileStillEndsTheBattleQuietlyAndShowsTheHangar) {
+    PlaceMap();
+    spawner->SetPending(true);
     info->GameStart();
     SpawnWith(Enemy("Keep"), 0);
     Kill(*SpawnWith(Enemy("Rich"), 120), hero);
@@ -261,7 +280,8 @@ TEST_F(RunTest, ResetWithoutAProfileStillEndsTheBattleQuietlyAndShowsTheHangar) 
     info->OnMoneyChanged.AddListener([&](int m) { changes.push_back(m); });
     info->Reset();
     EXPECT_FALSE(info->IsActive());
-    EXPECT_EQ(map.stopSpawning, 1);
+    EXPECT_EQ(spawner->stops, 1);
+    EXPECT_TRUE(spawner->SpawnEnd());
     EXPECT_EQ(Members(1), 0u);
     EXPECT_EQ(info->Money(), 0);
     EXPECT_TRUE(changes.empty()) << "zeroed quietly";

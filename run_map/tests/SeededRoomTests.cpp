@@ -7,7 +7,6 @@
 #include "enemies/Enemies.h"
 #include "platform/core/Random.h"
 #include "platform/physics/PhysicsSystem.h"
-#include "platform/tween/TweenManager.h"
 #include "run_map/tests/RunFixture.h"
 
 namespace RunTests {
@@ -24,13 +23,8 @@ protected:
 TEST_F(SeededRoomTest, TheHeroClearsTheRoomAndTheBattleEndsWithTheTruncatedRewards) {
     engine::PhysicsSystem::Install(*engine);
     const Data::Enemies& catalogue = *Data::Enemies::Instance();
-    // The map's success: the battle ends 1.3 s of real time after the room's last enemy.
-    map.onAllDead = [this] {
-        if (!map.spawnEnd) return;
-        engine::TweenManager::Instance()
-            .DelayedCall(1.3f, [this] { info->GameOver(true); })
-            .SetUpdate(true);
-    };
+    // The map ends the battle 1.3 s of real time after the room's last enemy.
+    PlaceMap();
     struct Planned {
         const char* name;
         int pieces;
@@ -70,8 +64,8 @@ TEST_F(SeededRoomTest, TheHeroClearsTheRoomAndTheBattleEndsWithTheTruncatedRewar
     }
     ASSERT_EQ(windows.shown, std::vector<std::string>{"game over: success"}) << frames << " frames";
     EXPECT_EQ(info->Money(), expectedMoney);
-    EXPECT_EQ(map.allEnemiesDead, 1);
-    EXPECT_EQ(map.stopSpawning, 1);
+    EXPECT_EQ(enemiesKilled, 1);
+    EXPECT_EQ(spawner->stops, 1);
     EXPECT_FALSE(info->IsActive());
     for (const auto& team : info->Teams())
         if (team.Index != info->PlayerTeam()) {

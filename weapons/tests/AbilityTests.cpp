@@ -19,7 +19,7 @@ protected:
     // The weapons are used by hand; without a map the controller leaves them alone.
     void SetUp() override {
         ArmedTest::SetUp();
-        roster.map = false;
+        RemoveMap();
     }
     // Degrees from +z about the world's up, signed as ScatterDirection turns.
     static float Heading(Vector3 v) {
@@ -250,13 +250,13 @@ TEST_F(AbilityTest, StopUseFromAShotListenerEndsTheUseAtOnce) {
 }
 
 TEST_F(AbilityTest, AControllerWalkingWithoutFiringOnTheMoveCancelsTheAim) {
-    roster.map = true;
+    Map();
     Armed hero = MakeArmed({}, 0.2f);
     hero.controller->shootInMoving = false;
     hero.weapon->prepareTime = 2;
     BaseUnit& enemy = Enemy({0, 0, 10}, 1e6f);
-    roster.Add(*hero.unit);
-    roster.Add(enemy);
+    Add(*hero.unit);
+    Add(enemy);
     RunSeconds(0.5);
     ASSERT_TRUE(hero.weapon->IsPreparing());
     hero.mover->walking = true;

@@ -1,38 +1,22 @@
 #pragma once
-// Armed units for the controller and ability tests: a battle roster the test fills, a hero with
-// a mover whose walking the test sets, and a weapon under its controller.
+// Armed units for the controller and ability tests: a battle (run state and map) whose teams
+// the test fills, a hero with a mover whose walking the test sets, and a weapon under its
+// controller.
 
 #include <memory>
-#include <span>
 #include <vector>
 
 #include "combat/MoveInput.h"
+#include "combat/PlayerUnit.h"
 #include "combat/UnitMover.h"
 #include "platform/core/Time.h"
-#include "weapons/IBattleRoster.h"
+#include "run_map/GameInfo.h"
 #include "weapons/WeaponController.h"
 #include "weapons/WeaponControllerTypes.h"
 #include "weapons/WeaponObject.h"
 #include "weapons/tests/WeaponFixture.h"
 
 namespace WeaponTests {
-
-struct TestRoster : IBattleRoster {
-    bool map = true;
-    BaseUnit* player = nullptr;
-    std::vector<Team> teams;
-    bool MapExists() const override { return map; }
-    BaseUnit* PlayerUnit() const override { return player; }
-    std::span<const Team> Teams() const override { return teams; }
-    void Add(Alive& member) {
-        for (Team& t : teams)
-            if (t.Index == member.Team()) {
-                t.Members.emplace_back(&member);
-                return;
-            }
-        teams.push_back({member.Team(), {engine::Handle<Alive>(&member)}});
-    }
-};
 
 // A mover that walks when the test says so and never moves the unit.
 struct WalkSwitch : UnitMover {
@@ -54,12 +38,9 @@ protected:
     void SetUp() override {
         WeaponTest::SetUp();
         RegisterWeaponControllerTypes();
-        IBattleRoster::SetCurrent(&roster);
+        run = &engine::GameObject::Create("GameInfo").AddComponent<GameInfo>();
+        Map();
         bullet = BulletTemplate("BulletBase");
-    }
-    void TearDown() override {
-        IBattleRoster::SetCurrent(nullptr);
-        WeaponTest::TearDown();
     }
 
 public:
@@ -72,12 +53,16 @@ public:
     };
 
     // A unit of team 0 at the position, facing +z, holding one weapon that fires along its
-    // facing at once (no aiming, no minimum use time) every cooldown.
-    Armed MakeArmed(Vector3 position = {}, float cooldown = 1) {
+    // facing at once (no aiming, no minimum use time) every cooldown. `player`: a PlayerUnit,
+    // which the run can take as its hero.
+    Armed MakeArmed(Vector3 position = {}, float cooldown = 1, bool player = false) {
         Armed a;
         engine::GameObject& go = engine::GameObject::Create("Hero");
         go.GetTransform().SetPosition(position);
-        a.unit = &go.AddComponent<BaseUnit>();
+        if (player)
+            a.unit = &go.AddComponent<PlayerUnit>();
+        else
+            a.unit = &go.AddComponent<BaseUnit>();
         a.unit->Health.SetMax(100);
         a.unit->Shield.SetMax(0);
         a.unit->SetTeam(0);
@@ -101,7 +86,10 @@ public:
         return a;
     }
 
-    TestRoster roster;
+    // Into the run's teams, as the enemy pool hands its units over.
+    void Add(Destroyable& unit) { run->AddEnemy(&unit); }
+
+    GameInfo* run = nullptr;
     engine::TemplateRef bullet;
 };
 

@@ -10,7 +10,6 @@
 #include "weapons/ShieldThrower.h"
 #include "combat/ShieldObject.h"
 #include "combat/BuffsManager.h"
-#include "combat/IRoomEvents.h"
 #include "weapons/Zone.h"
 #include "weapons/tests/WeaponFixture.h"
 
@@ -307,7 +306,7 @@ const BulletCase faultCases[] = {
          grenade->Launch(BulletParams({0, 0, 5}, {4, 0, 5}, false, 5, Damage(20), &hero, 100, 0,
                                       0, nullptr, 0, 0));
          t.RunSeconds(0.3);
-         IRoomEvents::OnRoomChange().Invoke();
+         t.NextRoom();  // a map made after the pool: the pool hears it all the same
          EXPECT_FALSE(shot->IsAlive());
          EXPECT_FALSE(grenade->IsAlive());
          t.RunSeconds(3);

@@ -43,8 +43,8 @@ TEST_F(WeaponContentTest, TheRangedEnemyFiresItsAuthoredBurstsAtTheHero) {
     auto& controller = *go.GetComponent<WeaponController>();
     enemy.Init();
     controller.Init(enemy);
-    roster.Add(*hero.unit);
-    roster.Add(enemy);
+    Add(*hero.unit);
+    Add(enemy);
     int shots = 0;
     float damage = 0;
     controller.OnShoot.AddListener([&](BulletBase&, BulletParams& p) {

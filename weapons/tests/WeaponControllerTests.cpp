@@ -40,13 +40,12 @@ TEST_F(ControllerTest, TargetInSightBeatsANearerOneBehindAWall) {
     };
     for (const TargetCase& c : cases) {
         SCOPED_TRACE(c.name);
-        roster.teams.clear();
         Armed hero = MakeArmed();
         BaseUnit& near = Enemy({5, 0, 0});
         BaseUnit& far = Enemy({0, 0, 8});
-        roster.Add(*hero.unit);
-        roster.Add(near);
-        roster.Add(far);
+        Add(*hero.unit);
+        Add(near);
+        Add(far);
         std::vector<engine::GameObject*> walls;
         if (c.wallBeforeNear) walls.push_back(&Wall({2.5f, 0, 0}, {0.5f, 2, 2}));
         if (c.wallBeforeFar) walls.push_back(&Wall({0, 0, 4}, {2, 2, 0.5f}));
@@ -71,9 +70,9 @@ TEST_F(ControllerTest, TriggersAndOwnTeamNeitherHideNorCount) {
     engine::GameObject& veil = Wall({3.5f, 0, 0}, {0.5f, 2, 2});
     veil.GetComponent<engine::BoxCollider>()->SetTrigger(true);
     engine::Physics::SyncTransforms();
-    roster.Add(*hero.unit);
-    roster.Add(friendUnit);
-    roster.Add(enemy);
+    Add(*hero.unit);
+    Add(friendUnit);
+    Add(enemy);
     Run(1);
     // A trigger on the line of sight is no wall; the nearer friend is never a target.
     EXPECT_EQ(hero.controller->Target(), &enemy);
@@ -83,12 +82,12 @@ TEST_F(ControllerTest, TriggersAndOwnTeamNeitherHideNorCount) {
 TEST_F(ControllerTest, AStandingUnitKeepsItsTargetAndAWalkingOneChoosesTheNearest) {
     Armed hero = MakeArmed();
     BaseUnit& first = Enemy({6, 0, 0});
-    roster.Add(*hero.unit);
-    roster.Add(first);
+    Add(*hero.unit);
+    Add(first);
     Run(2);
     ASSERT_EQ(hero.controller->Target(), &first);
     BaseUnit& closer = Enemy({0, 0, 3});
-    roster.Add(closer);
+    Add(closer);
     Run(10);
     EXPECT_EQ(hero.controller->Target(), &first) << "a standing unit keeps a visible target";
     hero.mover->walking = true;
@@ -100,9 +99,9 @@ TEST_F(ControllerTest, AKilledTargetIsReplacedInTheSameFrame) {
     Armed hero = MakeArmed();
     BaseUnit& first = Enemy({4, 0, 0});
     BaseUnit& second = Enemy({0, 0, 7});
-    roster.Add(*hero.unit);
-    roster.Add(first);
-    roster.Add(second);
+    Add(*hero.unit);
+    Add(first);
+    Add(second);
     Run(2);
     ASSERT_EQ(hero.controller->Target(), &first);
     Kill(first);
@@ -114,8 +113,8 @@ TEST_F(ControllerTest, AKilledTargetIsReplacedInTheSameFrame) {
 TEST_F(ControllerTest, WithNoCandidateHasTargetFallsButTheOldTargetIsKept) {
     Armed hero = MakeArmed();
     BaseUnit& only = Enemy({4, 0, 0});
-    roster.Add(*hero.unit);
-    roster.Add(only);
+    Add(*hero.unit);
+    Add(only);
     Run(2);
     ASSERT_TRUE(hero.controller->HasTarget());
     only.SetIsVisible(false);
@@ -125,11 +124,11 @@ TEST_F(ControllerTest, WithNoCandidateHasTargetFallsButTheOldTargetIsKept) {
 }
 
 TEST_F(ControllerTest, WithoutAMapTheControllerStaysIdle) {
-    roster.map = false;
+    RemoveMap();
     Armed hero = MakeArmed({}, 0.1f);
     BaseUnit& enemy = Enemy({0, 0, 4});
-    roster.Add(*hero.unit);
-    roster.Add(enemy);
+    Add(*hero.unit);
+    Add(enemy);
     RunSeconds(1);
     EXPECT_FALSE(hero.controller->HasTarget());
     EXPECT_TRUE(hero.shots->empty());
@@ -142,9 +141,9 @@ TEST_F(ControllerTest, AHeroBetweenAVisibleAndAWalledOffEnemyHitsOnlyTheVisibleO
     BaseUnit& seen = Enemy({6, 0, 0});
     BaseUnit& walled = Enemy({-4, 0, 0});
     Wall({-2, 0, 0}, {0.5f, 2, 3});
-    roster.Add(*hero.unit);
-    roster.Add(seen);
-    roster.Add(walled);
+    Add(*hero.unit);
+    Add(seen);
+    Add(walled);
     RunSeconds(3);
     EXPECT_GE(hero.shots->size(), 9u);
     EXPECT_GT(Lost(seen), 0);
@@ -208,8 +207,8 @@ TEST_F(ControllerTest, DpsGrowsWithShootSpeedAndSumsTheWeaponsInUse) {
 TEST_F(ControllerTest, ShotsComeAtEveryChargeWhileATargetIsThere) {
     Armed hero = MakeArmed({}, 0.5f);
     BaseUnit& enemy = Enemy({0, 0, 30}, 1e6f);
-    roster.Add(*hero.unit);
-    roster.Add(enemy);
+    Add(*hero.unit);
+    Add(enemy);
     RunSeconds(2.05);
     // The first charge comes one cooldown after the start.
     ASSERT_EQ(hero.shots->size(), 4u);
@@ -225,8 +224,8 @@ TEST_F(ControllerTest, AHiddenWeaponKeepsChargingButIsNeitherAimedNorUsed) {
     Armed hero = MakeArmed({}, 0.5f);
     hero.weapon->sustainablePrepare = true;
     BaseUnit& enemy = Enemy({0, 0, 30}, 1e6f);
-    roster.Add(*hero.unit);
-    roster.Add(enemy);
+    Add(*hero.unit);
+    Add(enemy);
     hero.controller->HideWeapon(*hero.weapon);
     EXPECT_FALSE(hero.weapon->GetGameObject().ActiveSelf());
     RunSeconds(1);
@@ -265,9 +264,8 @@ protected:
     // The hero of the run, with the mode stored before its controller starts.
     Armed Hero(const char* mode, float cooldown = 0.5f) {
         if (mode) Tollvane::SavePrefs::SetString("firemode", mode);
-        Armed hero = MakeArmed({}, cooldown);
-        roster.player = hero.unit;
-        roster.Add(*hero.unit);
+        Armed hero = MakeArmed({}, cooldown, true);
+        run->Init(static_cast<PlayerUnit*>(hero.unit));
         hero.controller->Init(*hero.unit);
         return hero;
     }
@@ -301,7 +299,7 @@ TEST_F(FireModeTest, ByClickFiresOnlyOnTapsAndAtEveryChargeWhileHeld) {
     MoveInput& stick = engine::GameObject::Create("Stick").AddComponent<MoveInput>();
     Armed hero = Hero("byClick");
     BaseUnit& enemy = Enemy({0, 0, 30}, 1e6f);
-    roster.Add(enemy);
+    Add(enemy);
     RunSeconds(2);
     EXPECT_TRUE(hero.shots->empty()) << "nothing before a tap";
     stick.OnClick.Invoke();

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "combat/tests/BattleMap.h"
 #include "combat/tests/CombatFixture.h"
 #include "platform/core/Json.h"
 #include "platform/physics/BoxCollider.h"
@@ -34,6 +35,12 @@ protected:
 
 public:
     void Run(int frames) { Frames(frames); }
+    // The battle's map: made on first use, bare (no rooms); what vanishes with a room hears it.
+    MapInfo& Map() { return CombatTests::PlaceMap(); }
+    void RemoveMap() {
+        if (MapInfo::IsInstanced()) engine::DestroyImmediate(MapInfo::Instance()->GetGameObject());
+    }
+    void NextRoom() { CombatTests::NextRoom(); }
     void RunSeconds(double s) { Seconds(s); }
     CombatTests::EffectsRecorder& Effects() { return effects; }
 

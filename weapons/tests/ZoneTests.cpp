@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "combat/BuffsManager.h"
-#include "combat/IRoomEvents.h"
 #include "platform/core/Time.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
@@ -190,6 +189,7 @@ const ZoneCase zoneCases[] = {
      }},
     {"RoomChangeEndsAGrenadeZoneButNotAPerkOrTrapZone",
      [](ZoneCaseTest& t) {
+         t.Map();
          BaseUnit& hero = t.Hero();
          auto& grenadeZone = t.MakeZone<DamageZone>({0, 0, 0}, 1);
          grenadeZone.Init({0, 0, 0}, &hero, 3, Damage(5), 0.5f);
@@ -208,7 +208,7 @@ const ZoneCase zoneCases[] = {
          auto trapHits = WeaponTest::CountHits(t.Walker({20, 0, 0}));
          engine::Handle<Zone> grenade(&grenadeZone), perk(&perkZone);
          t.Run(5);
-         IRoomEvents::OnRoomChange().Invoke();
+         t.NextRoom();
          t.Run(2);
          EXPECT_FALSE(grenade);
          EXPECT_TRUE(perk);
