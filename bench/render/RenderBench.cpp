@@ -159,13 +159,17 @@ BENCHMARK(BM_SoftwareFrame)
 void BM_SoftwareScaledFrame(benchmark::State& state) {
     SoftwareFrame(state, engine::FrameRenderer::kDefaultViewShortSide);
 }
-// The default render scale holds 60 fps on six threads at any of these sizes (the two
-// portrait ones fit under it and are drawn as they are).
+// The default render scale holds 60 fps on six threads at any of these sizes (the two small
+// portrait ones fit under it and are drawn as they are; past them only the scale-up and the
+// interface grow with the window).
 BENCHMARK(BM_SoftwareScaledFrame)
     ->Args({540, 960, 6})
     ->Args({1080, 1920, 6})
     ->Args({2560, 1440, 6})
     ->Args({3840, 2160, 6})
+    ->Args({1440, 2560, 6})
+    ->Args({2160, 3840, 6})
+    ->Args({5120, 2880, 6})
     ->Args({2560, 1440, 0})
     ->Args({3840, 2160, 0})
     ->Unit(benchmark::kMillisecond)
