@@ -304,6 +304,91 @@ inline void Blend4(uint32_t* p, I4 live, F4 r, F4 g, F4 b, F4 a) {
     lanes::Store(p, lanes::Select(live, out, dst));
 }
 
+inline float MixChannel(float m, float n, float t) {
+    return m + (n - m) * t;
+}
+
+// A stretched blit over the texels [tx0, tx1] x [ty0, ty1] when each of their rows, or each of
+// their columns, is of one colour (false, with nothing drawn, when neither is). The colours
+// are the ones the bilinear loops below mix, by the same operations.
+bool BlitRowsOrColumnsOfOneColour(uint32_t* px, size_t stride, const uint32_t* sp, size_t sstride,
+                                  const Tap* cols, const Tap* rows, int x0, int y0, int x1, int y1,
+                                  int tx0, int ty0, int tx1, int ty1, Color tint) {
+    auto texel = [&](int x, int y) {
+        return sp[static_cast<size_t>(y) * sstride + static_cast<size_t>(x)];
+    };
+    bool rowsOfOne = true;
+    for (int ty = ty0; ty <= ty1 && rowsOfOne; ++ty)
+        for (int tx = tx0 + 1; tx <= tx1; ++tx)
+            if (texel(tx, ty) != texel(tx0, ty)) {
+                rowsOfOne = false;
+                break;
+            }
+    bool columnsOfOne = !rowsOfOne;
+    for (int ty = ty0 + 1; ty <= ty1 && columnsOfOne; ++ty)
+        for (int tx = tx0; tx <= tx1; ++tx)
+            if (texel(tx, ty) != texel(tx, ty0)) {
+                columnsOfOne = false;
+                break;
+            }
+    if (!rowsOfOne && !columnsOfOne) return false;
+    // Premultiplied by the tint as put() and put4() do; a clear pair of texels leaves the
+    // pixel, as does an alpha at or below BlendPixel's threshold.
+    struct Tinted {
+        float r, g, b, a;
+    };
+    auto mixed = [&](uint32_t p, uint32_t q, float t) -> Tinted {
+        if (((p | q) >> 24) == 0) return {0, 0, 0, 0};
+        const Color m = RenderTexture::Unpack(p), n = RenderTexture::Unpack(q);
+        const Color c{MixChannel(m.r, n.r, t), MixChannel(m.g, n.g, t), MixChannel(m.b, n.b, t),
+                      MixChannel(m.a, n.a, t)};
+        return {c.r * tint.r * 255.0f, c.g * tint.g * 255.0f, c.b * tint.b * 255.0f,
+                c.a * tint.a};
+    };
+    const I4 all{-1, -1, -1, -1};
+    if (rowsOfOne) {
+        for (int y = y0; y < y1; ++y) {
+            const Tap& ry = rows[y - y0];
+            const Tinted c = mixed(texel(tx0, ry.i0), texel(tx0, ry.i1), ry.t);
+            if (c.a <= 0.002f) continue;
+            uint32_t* out = px + static_cast<size_t>(y) * stride;
+            int x = x0;
+            for (; x + 4 <= x1; x += 4)
+                Blend4(out + x, all, lanes::Splat(c.r), lanes::Splat(c.g), lanes::Splat(c.b),
+                       lanes::Splat(c.a));
+            for (; x < x1; ++x) BlendPixel(out[x], c.r, c.g, c.b, c.a);
+        }
+        return true;
+    }
+    // Each column's colour, laid out four columns to a group of channels.
+    thread_local std::vector<F4> across;
+    const size_t n = static_cast<size_t>(x1 - x0);
+    across.resize((n + 3) / 4 * 4);
+    for (size_t i = 0; i < n; ++i) {
+        const Tap& cx = cols[i];
+        const Tinted c = mixed(texel(cx.i0, ty0), texel(cx.i1, ty0), cx.t);
+        F4* group = across.data() + i / 4 * 4;
+        group[0][i % 4] = c.r;
+        group[1][i % 4] = c.g;
+        group[2][i % 4] = c.b;
+        group[3][i % 4] = c.a;
+    }
+    for (int y = y0; y < y1; ++y) {
+        uint32_t* out = px + static_cast<size_t>(y) * stride;
+        size_t i = 0;
+        for (; i + 4 <= n; i += 4) {
+            const F4* group = across.data() + i;
+            Blend4(out + x0 + static_cast<int>(i), all, group[0], group[1], group[2], group[3]);
+        }
+        for (; i < n; ++i) {
+            const F4* group = across.data() + i / 4 * 4;
+            BlendPixel(out[static_cast<size_t>(x0) + i], group[0][i % 4], group[1][i % 4],
+                       group[2][i % 4], group[3][i % 4]);
+        }
+    }
+    return true;
+}
+
 void BlitNow(RenderTexture& t, const RenderTexture& src, Box s, Box d, Color tint,
              const Clip& clip) {
     if (d.w <= 0 || d.h <= 0 || s.w <= 0 || s.h <= 0) return;
@@ -379,6 +464,13 @@ void BlitNow(RenderTexture& t, const RenderTexture& src, Box s, Box d, Color tin
                 }
                 return;
             }
+            // The edges of a sliced panel are stretched along patches whose rows (or columns)
+            // are each of one colour: texels mixed with equal ones stay as they are, so every
+            // destination row (or column) gets one colour, blended as a fill.
+            if (!exact && BlitRowsOrColumnsOfOneColour(px, stride, sp, sstride, cols.data(),
+                                                      rows.data(), x0, y0, x1, y1, tx0, ty0, tx1,
+                                                      ty1, tint))
+                return;
         }
     }
     const Tap* col = cols.data();  // col[i]: column x0 + i

@@ -528,6 +528,7 @@ TEST_F(UiPaintTest, NineSliceKeepsRoundCornersAtAnySize) {
     EXPECT_TRUE(Near(screen.ReadPixel(160, 22), Color::Blue(), 0.1f));
     EXPECT_TRUE(Near(screen.ReadPixel(160, 80), Color::Blue(), 0.1f));
     Sprites::Remove("Round");
+    Sprites::Remove("Edged");
 }
 
 // A label in the world shows around the point it stands at while its object is active.
@@ -667,8 +668,9 @@ TEST_F(UiPaintTest, ACappedViewLeavesTheInterfacePixelsAsTheyAre) {
 TEST_F(UiPaintTest, ShortcutsAndBandsLeaveEveryPixelAsOnePixelAtATimeDrawsIt) {
     // An odd-sized picture so spans and interface rows end in part-groups; a wall in front of a
     // crowd it hides (the coarse depth passes over those), see-through, glowing and dissolving
-    // boxes, a box through the right edge, a sky with fog, a stretched nine-slice panel, a plain
-    // fill and a label; drawn at full size and through a view capped to a third.
+    // boxes, a box through the right edge, a sky with fog, two stretched nine-slice panels (one
+    // with straight outlined edges, whose rows or columns are each of one colour), a plain fill
+    // and a label; drawn at full size and through a view capped to a third.
     Screen::SetSize(323, 241);
     screen.Resize(323, 241);
     camera->clearFlags = CameraClearFlags::Sky;
@@ -685,9 +687,13 @@ TEST_F(UiPaintTest, ShortcutsAndBandsLeaveEveryPixelAsOnePixelAtATimeDrawsIt) {
     Box({6, 0, 0}, {4, 1, 1}, {0.3f, 0.8f, 0.4f, 1});  // through the right edge
     Json table =
         Json::parse(R"({"sprites": {"Round": {"generate": "roundedRect", "width": 40, "height": 40,
-                                  "radius": 16, "border": [16, 16, 16, 16]}}})");
+                                  "radius": 16, "border": [16, 16, 16, 16]},
+                      "Edged": {"generate": "roundedRect", "width": 48, "height": 48,
+                                "radius": 6, "outline": 3, "border": [16, 16, 16, 16],
+                                "pixelsPerUnit": 0.7}}})");
     Sprites::Load(table, "test.json");
     Element({13, 17, 250, 93}, {0.2f, 0.4f, 0.9f, 0.8f}, "Round").type = ui::ImageType::Sliced;
+    Element({40, 105, 233, 81}, {0.9f, 0.8f, 0.3f, 0.9f}, "Edged").type = ui::ImageType::Sliced;
     Element({150, 150, 161, 37}, {0.9f, 0.2f, 0.2f, 0.6f});
     GameObject& g = ui::CreateElement("Label", *canvas);
     ui::RectTransform& rt = ui::RectOf(g);
