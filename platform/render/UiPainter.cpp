@@ -308,71 +308,56 @@ inline float MixChannel(float m, float n, float t) {
     return m + (n - m) * t;
 }
 
-// A stretched blit over the texels [tx0, tx1] x [ty0, ty1] when each of their rows, or each of
-// their columns, is of one colour (false, with nothing drawn, when neither is). The colours
-// are the ones the bilinear loops below mix, by the same operations.
-bool BlitRowsOrColumnsOfOneColour(uint32_t* px, size_t stride, const uint32_t* sp, size_t sstride,
-                                  const Tap* cols, const Tap* rows, int x0, int y0, int x1, int y1,
-                                  int tx0, int ty0, int tx1, int ty1, Color tint) {
+// Two texels mixed and premultiplied by the tint as put() and put4() below do it; a clear pair
+// comes out clear, as the loops pass over it.
+struct Tinted {
+    float r, g, b, a;
+};
+inline Tinted TintedMix(uint32_t p, uint32_t q, float t, const Color& tint) {
+    if (((p | q) >> 24) == 0) return {0, 0, 0, 0};
+    const Color m = RenderTexture::Unpack(p), n = RenderTexture::Unpack(q);
+    const Color c{MixChannel(m.r, n.r, t), MixChannel(m.g, n.g, t), MixChannel(m.b, n.b, t),
+                  MixChannel(m.a, n.a, t)};
+    return {c.r * tint.r * 255.0f, c.g * tint.g * 255.0f, c.b * tint.b * 255.0f, c.a * tint.a};
+}
+
+// Pixels [x0, x1) of a row blended with one colour.
+inline void BlendSpan(uint32_t* out, int x0, int x1, const Tinted& c) {
+    if (c.a <= 0.002f) return;
+    const I4 all{-1, -1, -1, -1};
+    int x = x0;
+    for (; x + 4 <= x1; x += 4)
+        Blend4(out + x, all, lanes::Splat(c.r), lanes::Splat(c.g), lanes::Splat(c.b),
+               lanes::Splat(c.a));
+    for (; x < x1; ++x) BlendPixel(out[x], c.r, c.g, c.b, c.a);
+}
+
+// A stretched blit over the texels [tx0, tx1] x [ty0, ty1] when each of their columns is of
+// one colour (false, with nothing drawn, when not): every destination column then gets one
+// colour, mixed by the same operations as the bilinear loops below.
+bool BlitColumnsOfOneColour(uint32_t* px, size_t stride, const uint32_t* sp, size_t sstride,
+                            const Tap* cols, int x0, int y0, int x1, int y1, int tx0, int ty0,
+                            int tx1, int ty1, Color tint) {
     auto texel = [&](int x, int y) {
         return sp[static_cast<size_t>(y) * sstride + static_cast<size_t>(x)];
     };
-    bool rowsOfOne = true;
-    for (int ty = ty0; ty <= ty1 && rowsOfOne; ++ty)
-        for (int tx = tx0 + 1; tx <= tx1; ++tx)
-            if (texel(tx, ty) != texel(tx0, ty)) {
-                rowsOfOne = false;
-                break;
-            }
-    bool columnsOfOne = !rowsOfOne;
-    for (int ty = ty0 + 1; ty <= ty1 && columnsOfOne; ++ty)
+    for (int ty = ty0 + 1; ty <= ty1; ++ty)
         for (int tx = tx0; tx <= tx1; ++tx)
-            if (texel(tx, ty) != texel(tx, ty0)) {
-                columnsOfOne = false;
-                break;
-            }
-    if (!rowsOfOne && !columnsOfOne) return false;
-    // Premultiplied by the tint as put() and put4() do; a clear pair of texels leaves the
-    // pixel, as does an alpha at or below BlendPixel's threshold.
-    struct Tinted {
-        float r, g, b, a;
-    };
-    auto mixed = [&](uint32_t p, uint32_t q, float t) -> Tinted {
-        if (((p | q) >> 24) == 0) return {0, 0, 0, 0};
-        const Color m = RenderTexture::Unpack(p), n = RenderTexture::Unpack(q);
-        const Color c{MixChannel(m.r, n.r, t), MixChannel(m.g, n.g, t), MixChannel(m.b, n.b, t),
-                      MixChannel(m.a, n.a, t)};
-        return {c.r * tint.r * 255.0f, c.g * tint.g * 255.0f, c.b * tint.b * 255.0f,
-                c.a * tint.a};
-    };
-    const I4 all{-1, -1, -1, -1};
-    if (rowsOfOne) {
-        for (int y = y0; y < y1; ++y) {
-            const Tap& ry = rows[y - y0];
-            const Tinted c = mixed(texel(tx0, ry.i0), texel(tx0, ry.i1), ry.t);
-            if (c.a <= 0.002f) continue;
-            uint32_t* out = px + static_cast<size_t>(y) * stride;
-            int x = x0;
-            for (; x + 4 <= x1; x += 4)
-                Blend4(out + x, all, lanes::Splat(c.r), lanes::Splat(c.g), lanes::Splat(c.b),
-                       lanes::Splat(c.a));
-            for (; x < x1; ++x) BlendPixel(out[x], c.r, c.g, c.b, c.a);
-        }
-        return true;
-    }
+            if (texel(tx, ty) != texel(tx, ty0)) return false;
     // Each column's colour, laid out four columns to a group of channels.
     thread_local std::vector<F4> across;
     const size_t n = static_cast<size_t>(x1 - x0);
     across.resize((n + 3) / 4 * 4);
     for (size_t i = 0; i < n; ++i) {
         const Tap& cx = cols[i];
-        const Tinted c = mixed(texel(cx.i0, ty0), texel(cx.i1, ty0), cx.t);
+        const Tinted c = TintedMix(texel(cx.i0, ty0), texel(cx.i1, ty0), cx.t, tint);
         F4* group = across.data() + i / 4 * 4;
         group[0][i % 4] = c.r;
         group[1][i % 4] = c.g;
         group[2][i % 4] = c.b;
         group[3][i % 4] = c.a;
     }
+    const I4 all{-1, -1, -1, -1};
     for (int y = y0; y < y1; ++y) {
         uint32_t* out = px + static_cast<size_t>(y) * stride;
         size_t i = 0;
@@ -387,6 +372,51 @@ bool BlitRowsOrColumnsOfOneColour(uint32_t* px, size_t stride, const uint32_t* s
         }
     }
     return true;
+}
+
+// Destination columns [x0, x1) of a stretched blit. A flat run only mixes texel columns equal
+// to each other and to those of the rest of the run (the straight middle of a stretched bar or
+// panel edge): mixing equal texels leaves them as they are, so the run gets one colour a row,
+// that of its source column `col` mixed down.
+struct ColumnRun {
+    int x0, x1;
+    bool flat;
+    int col;
+};
+
+// The runs of a blit reading the texels [tx0, tx1] x [ty0, ty1]; empty when too little of it
+// is flat to be worth the split.
+void FindColumnRuns(std::vector<ColumnRun>& runs, const uint32_t* sp, size_t sstride,
+                    const Tap* cols, int x0, int x1, int tx0, int ty0, int tx1, int ty1) {
+    runs.clear();
+    // A number per source column, shared by neighbours equal over the rows read.
+    thread_local std::vector<int> kind;
+    kind.resize(static_cast<size_t>(tx1 - tx0 + 1));
+    int k = 0;
+    kind[0] = 0;
+    for (int tx = tx0 + 1; tx <= tx1; ++tx) {
+        bool same = true;
+        for (int ty = ty0; ty <= ty1 && same; ++ty) {
+            const uint32_t* line = sp + static_cast<size_t>(ty) * sstride;
+            same = line[tx] == line[tx - 1];
+        }
+        kind[static_cast<size_t>(tx - tx0)] = same ? k : ++k;
+    }
+    auto kindOf = [&](int tx) { return kind[static_cast<size_t>(tx - tx0)]; };
+    int flatPixels = 0;
+    for (int x = x0; x < x1; ++x) {
+        const Tap& cx = cols[x - x0];
+        const bool flat = kindOf(cx.i0) == kindOf(cx.i1);
+        if (!runs.empty() && runs.back().flat == flat &&
+            (!flat || kindOf(runs.back().col) == kindOf(cx.i0))) {
+            runs.back().x1 = x + 1;
+        } else {
+            runs.push_back({x, x + 1, flat, cx.i0});
+        }
+        flatPixels += flat;
+    }
+    constexpr int kFewestFlatPixels = 16;
+    if (flatPixels < kFewestFlatPixels) runs.clear();
 }
 
 void BlitNow(RenderTexture& t, const RenderTexture& src, Box s, Box d, Color tint,
@@ -431,6 +461,8 @@ void BlitNow(RenderTexture& t, const RenderTexture& src, Box s, Box d, Color tin
     // Stretched panels and bars mostly sample a patch of one colour: every tap then mixes equal
     // texels, which gives that colour exactly, so it is blended as a fill.
     const bool shortcuts = detail::PixelShortcuts();
+    thread_local std::vector<ColumnRun> runs;
+    runs.clear();
     if (shortcuts) {
         const Tap &c0 = cols.front(), &c1 = cols.back(), &r0 = rows.front(), &r1 = rows.back();
         const int tx0 = std::min(c0.i0, c0.nearest), tx1 = std::max(c1.i1, c1.nearest);
@@ -464,16 +496,49 @@ void BlitNow(RenderTexture& t, const RenderTexture& src, Box s, Box d, Color tin
                 }
                 return;
             }
-            // The edges of a sliced panel are stretched along patches whose rows (or columns)
-            // are each of one colour: texels mixed with equal ones stay as they are, so every
-            // destination row (or column) gets one colour, blended as a fill.
-            if (!exact && BlitRowsOrColumnsOfOneColour(px, stride, sp, sstride, cols.data(),
-                                                      rows.data(), x0, y0, x1, y1, tx0, ty0, tx1,
-                                                      ty1, tint))
+            // The edges of a sliced panel are stretched along patches whose columns (or rows)
+            // are each of one colour.
+            if (!exact && BlitColumnsOfOneColour(px, stride, sp, sstride, cols.data(), x0, y0,
+                                                 x1, y1, tx0, ty0, tx1, ty1, tint))
                 return;
+            if (!exact) FindColumnRuns(runs, sp, sstride, cols.data(), x0, x1, tx0, ty0, tx1, ty1);
         }
     }
     const Tap* col = cols.data();  // col[i]: column x0 + i
+    // One pixel of a stretched row, mixed from the rows `top` and `bottom`.
+    auto mixOne = [&](uint32_t* out, const uint32_t* top, const uint32_t* bottom, float tv,
+                      int x) {
+        const Tap& cx = col[x - x0];
+        uint32_t pa = top[cx.i0], pb = top[cx.i1], pc = bottom[cx.i0], pd = bottom[cx.i1];
+        if (((pa | pb | pc | pd) >> 24) == 0) return;  // clear all round
+        Color c;
+        if (pa == pb && pa == pc && pa == pd) {
+            c = RenderTexture::Unpack(pa);
+        } else {
+            c = MixQuad(RenderTexture::Unpack(pa), RenderTexture::Unpack(pb),
+                        RenderTexture::Unpack(pc), RenderTexture::Unpack(pd), cx.t, tv);
+        }
+        put(out[x], c);
+    };
+    // The four pixels from x on, the same way in lanes.
+    auto mixFour = [&](uint32_t* out, const uint32_t* top, const uint32_t* bottom, F4 tv, int x) {
+        const Tap* c4 = col + (x - x0);
+        const Tap &c0 = c4[0], &c1 = c4[1], &c2 = c4[2], &c3 = c4[3];
+        const U4 pa = Gather(top, c0.i0, c1.i0, c2.i0, c3.i0);
+        const U4 pb = Gather(top, c0.i1, c1.i1, c2.i1, c3.i1);
+        const U4 pc = Gather(bottom, c0.i0, c1.i0, c2.i0, c3.i0);
+        const U4 pd = Gather(bottom, c0.i1, c1.i1, c2.i1, c3.i1);
+        const I4 live = reinterpret_cast<I4>((pa | pb | pc | pd) >> 24) != I4{0, 0, 0, 0};
+        if (!lanes::Any(live)) return;
+        // Equal texels mix to themselves, so the one-pixel shortcut for them is the same.
+        const F4 tu{c0.t, c1.t, c2.t, c3.t};
+        const Unpacked4 a = Unpack4(pa), b = Unpack4(pb), c = Unpack4(pc), e = Unpack4(pd);
+        put4(out + x, live,
+             {Mix4(Mix4(a.r, b.r, tu), Mix4(c.r, e.r, tu), tv),
+              Mix4(Mix4(a.g, b.g, tu), Mix4(c.g, e.g, tu), tv),
+              Mix4(Mix4(a.b, b.b, tu), Mix4(c.b, e.b, tu), tv),
+              Mix4(Mix4(a.a, b.a, tu), Mix4(c.a, e.a, tu), tv)});
+    };
     for (int y = y0; y < y1; ++y) {
         const Tap& ry = rows[static_cast<size_t>(y - y0)];
         uint32_t* out = px + static_cast<size_t>(y) * stride;
@@ -491,24 +556,20 @@ void BlitNow(RenderTexture& t, const RenderTexture& src, Box s, Box d, Color tin
             const uint32_t* top = sp + static_cast<size_t>(ry.i0) * sstride;
             const uint32_t* bottom = sp + static_cast<size_t>(ry.i1) * sstride;
             const F4 tv = lanes::Splat(ry.t);
-            for (; xv + 4 <= x1; xv += 4) {
-                const Tap* c4 = col + (xv - x0);
-                const Tap &c0 = c4[0], &c1 = c4[1], &c2 = c4[2], &c3 = c4[3];
-                const U4 pa = Gather(top, c0.i0, c1.i0, c2.i0, c3.i0);
-                const U4 pb = Gather(top, c0.i1, c1.i1, c2.i1, c3.i1);
-                const U4 pc = Gather(bottom, c0.i0, c1.i0, c2.i0, c3.i0);
-                const U4 pd = Gather(bottom, c0.i1, c1.i1, c2.i1, c3.i1);
-                const I4 live = reinterpret_cast<I4>((pa | pb | pc | pd) >> 24) != I4{0, 0, 0, 0};
-                if (!lanes::Any(live)) continue;
-                // Equal texels mix to themselves, so the one-pixel shortcut for them is the same.
-                const F4 tu{c0.t, c1.t, c2.t, c3.t};
-                const Unpacked4 a = Unpack4(pa), b = Unpack4(pb), c = Unpack4(pc), e = Unpack4(pd);
-                put4(out + xv, live,
-                     {Mix4(Mix4(a.r, b.r, tu), Mix4(c.r, e.r, tu), tv),
-                      Mix4(Mix4(a.g, b.g, tu), Mix4(c.g, e.g, tu), tv),
-                      Mix4(Mix4(a.b, b.b, tu), Mix4(c.b, e.b, tu), tv),
-                      Mix4(Mix4(a.a, b.a, tu), Mix4(c.a, e.a, tu), tv)});
+            if (!runs.empty()) {
+                for (const ColumnRun& run : runs) {
+                    if (run.flat) {
+                        BlendSpan(out, run.x0, run.x1,
+                                  TintedMix(top[run.col], bottom[run.col], ry.t, tint));
+                        continue;
+                    }
+                    int x = run.x0;
+                    for (; x + 4 <= run.x1; x += 4) mixFour(out, top, bottom, tv, x);
+                    for (; x < run.x1; ++x) mixOne(out, top, bottom, ry.t, x);
+                }
+                continue;
             }
+            for (; xv + 4 <= x1; xv += 4) mixFour(out, top, bottom, tv, xv);
         }
         if (exact) {
             const uint32_t* line = sp + static_cast<size_t>(ry.nearest) * sstride;
@@ -521,19 +582,7 @@ void BlitNow(RenderTexture& t, const RenderTexture& src, Box s, Box d, Color tin
         }
         const uint32_t* top = sp + static_cast<size_t>(ry.i0) * sstride;
         const uint32_t* bottom = sp + static_cast<size_t>(ry.i1) * sstride;
-        for (int x = xv; x < x1; ++x) {
-            const Tap& cx = cols[static_cast<size_t>(x - x0)];
-            uint32_t pa = top[cx.i0], pb = top[cx.i1], pc = bottom[cx.i0], pd = bottom[cx.i1];
-            if (((pa | pb | pc | pd) >> 24) == 0) continue;  // clear all round
-            Color c;
-            if (pa == pb && pa == pc && pa == pd) {
-                c = RenderTexture::Unpack(pa);
-            } else {
-                c = MixQuad(RenderTexture::Unpack(pa), RenderTexture::Unpack(pb),
-                            RenderTexture::Unpack(pc), RenderTexture::Unpack(pd), cx.t, ry.t);
-            }
-            put(out[x], c);
-        }
+        for (int x = xv; x < x1; ++x) mixOne(out, top, bottom, ry.t, x);
     }
 }
 

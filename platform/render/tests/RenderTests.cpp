@@ -669,8 +669,9 @@ TEST_F(UiPaintTest, ShortcutsAndBandsLeaveEveryPixelAsOnePixelAtATimeDrawsIt) {
     // An odd-sized picture so spans and interface rows end in part-groups; a wall in front of a
     // crowd it hides (the coarse depth passes over those), see-through, glowing and dissolving
     // boxes, a box through the right edge, a sky with fog, two stretched nine-slice panels (one
-    // with straight outlined edges, whose rows or columns are each of one colour), a plain fill
-    // and a label; drawn at full size and through a view capped to a third.
+    // with straight outlined edges, whose rows or columns are each of one colour), the second's
+    // sprite stretched whole as a bar, a plain fill and a label; drawn at full size and through
+    // a view capped to a third.
     Screen::SetSize(323, 241);
     screen.Resize(323, 241);
     camera->clearFlags = CameraClearFlags::Sky;
@@ -694,6 +695,7 @@ TEST_F(UiPaintTest, ShortcutsAndBandsLeaveEveryPixelAsOnePixelAtATimeDrawsIt) {
     Sprites::Load(table, "test.json");
     Element({13, 17, 250, 93}, {0.2f, 0.4f, 0.9f, 0.8f}, "Round").type = ui::ImageType::Sliced;
     Element({40, 105, 233, 81}, {0.9f, 0.8f, 0.3f, 0.9f}, "Edged").type = ui::ImageType::Sliced;
+    Element({21, 196, 187, 19}, {0.3f, 0.9f, 0.5f, 0.85f}, "Edged");  // a bar: corners and middle
     Element({150, 150, 161, 37}, {0.9f, 0.2f, 0.2f, 0.6f});
     GameObject& g = ui::CreateElement("Label", *canvas);
     ui::RectTransform& rt = ui::RectOf(g);
