@@ -1,13 +1,21 @@
 #include "run_map/EnemiesPreset.h"
 
+#include "enemies/BaseEnemy.h"
 #include "run_map/EnemiesWavesPreset.h"
-#include "run_map/IEnemyPool.h"
 
 namespace Game {
 
+namespace {
+bool IsBoss(const engine::TemplateRef& enemy) {
+    if (!enemy || !enemy.HasPrototype()) return false;
+    const auto* unit = enemy.Prototype().GetComponent<BaseEnemy>();
+    return unit && unit->IsBoss();
+}
+}  // namespace
+
 bool EnemiesPreset::RowsContainBoss(const std::vector<EnemyRow>& rows) {
     for (const EnemyRow& row : rows)
-        if (row.EnemyPrefab && IEnemyPool::Current().IsBoss(row.EnemyPrefab)) return true;
+        if (IsBoss(row.EnemyPrefab)) return true;
     return false;
 }
 

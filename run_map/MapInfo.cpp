@@ -5,14 +5,15 @@
 
 #include "battle_ui/ITextController.h"
 #include "combat/Destroyable.h"
+#include "combat/TeleportEffect.h"
 #include "core/WeightRoll.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/navigation/Navigation.h"
 #include "profile/Maps.h"
+#include "run_map/GameInfo.h"
 #include "run_map/IRewardChestSpawner.h"
 #include "run_map/IRoomsTutorial.h"
-#include "run_map/IRunState.h"
 #include "run_map/IShadowHider.h"
 #include "run_map/RoomConstructorSupport.h"
 #include "services/SafeFormat.h"
@@ -28,6 +29,37 @@ bool Holds(const std::vector<T>& list, const U& value) {
 void MakeUnActive(engine::Transform* unit, float seconds) {
     if (!unit) return;
     if (auto* d = unit->GetGameObject().GetComponent<Game::Destroyable>()) d->MakeUnActive(seconds);
+}
+
+// A map without a run state has no targets and no hero.
+GameInfo* Run() {
+    return GameInfo::IsInstanced() ? GameInfo::Instance() : nullptr;
+}
+
+bool PlayerTargetsEmpty() {
+    const GameInfo* run = Run();
+    if (!run) return true;
+    for (const auto& target : run->PlayerTargets)
+        if (target) return false;
+    return true;
+}
+
+void MakePlayerTargetsUnActive(float seconds) {
+    if (GameInfo* run = Run())
+        for (const auto& target : run->PlayerTargets)
+            if (Game::Destroyable* unit = target.Get()) unit->MakeUnActive(seconds);
+}
+
+engine::Transform* Hero() {
+    GameInfo* run = Run();
+    Game::PlayerUnit* hero = run ? run->PlayerUnit() : nullptr;
+    return hero ? &hero->GetTransform() : nullptr;
+}
+
+void ShowHeroTeleport() {
+    GameInfo* run = Run();
+    Game::PlayerUnit* hero = run ? run->PlayerUnit() : nullptr;
+    if (Game::TeleportEffect* effect = hero ? hero->TeleportEffect() : nullptr) effect->Show();
 }
 }  // namespace
 
@@ -173,7 +205,7 @@ void MapInfo::SpawnEnemies() {
     }
     spawner->SetRoomNum(roomId);
     spawner->Spawn(enemies, current, roomInfo);
-    if (spawner->SpawnEnd() && IRunState::Current().PlayerTargetsEmpty()) {
+    if (spawner->SpawnEnd() && PlayerTargetsEmpty()) {
         RoomCleared();
         GameOver(true);
     }
@@ -194,7 +226,7 @@ void MapInfo::AllEnemiesDead() {
 }
 
 void MapInfo::OnSpawnEnded() {
-    if (!IRunState::Current().PlayerTargetsEmpty() || gameOverDelay) return;
+    if (!PlayerTargetsEmpty() || gameOverDelay) return;
     AllEnemiesDead();
 }
 
@@ -211,7 +243,7 @@ engine::Routine MapInfo::GameOverAfterDelay(bool nextRoom) {
     co_await engine::Wait::RealSeconds(kGameOverDelay);
     // Cleared now, so a NextRoom started by the game-over below sees no pending end.
     gameOverDelay = {};
-    IRunState::Current().GameOver(true);
+    if (GameInfo* run = Run()) run->GameOver(true);
     if (nextRoom) NextRoom();
 }
 
@@ -222,10 +254,9 @@ int MapInfo::ProgressToRecord(bool success) const {
 
 engine::Routine MapInfo::RoomChange(engine::Handle<Room> oldRoom) {
     roomLoading = true;
-    IRunState& run = IRunState::Current();
     if (oldRoom) {
-        run.MakePlayerTargetsUnActive(teleportationHideTime);
-        run.ShowHeroTeleport();
+        MakePlayerTargetsUnActive(teleportationHideTime);
+        ShowHeroTeleport();
         IShadowHider::Current().HideThenShow(teleportationHideTime);
         co_await engine::Wait::Seconds(teleportationHideTime);
         if (Room* old = oldRoom.Get()) old->GetGameObject().SetActive(false);
@@ -235,8 +266,8 @@ engine::Routine MapInfo::RoomChange(engine::Handle<Room> oldRoom) {
         PlaceBackGround(*current);
         current->ActivateNavMesh();
         PlaceHero();
-        MakeUnActive(run.Hero(), teleportationShowTime);
-        run.ShowHeroTeleport();
+        MakeUnActive(Hero(), teleportationShowTime);
+        ShowHeroTeleport();
         IShadowHider::Current().ShowThenHide(teleportationShowTime);
     }
     roomLoading = false;
@@ -244,7 +275,7 @@ engine::Routine MapInfo::RoomChange(engine::Handle<Room> oldRoom) {
 }
 
 void MapInfo::PlaceHero() {
-    engine::Transform* hero = IRunState::Current().Hero();
+    engine::Transform* hero = Hero();
     const Room* current = room.Get();
     if (!hero || !current || !current->StartPoint) return;
     const engine::Transform& start = *current->StartPoint;
@@ -257,8 +288,8 @@ void MapInfo::PlaceHero() {
 
 void MapInfo::ResetPlayerPosition() {
     PlaceHero();
-    MakeUnActive(IRunState::Current().Hero(), teleportationShowTime);
-    IRunState::Current().ShowHeroTeleport();
+    MakeUnActive(Hero(), teleportationShowTime);
+    ShowHeroTeleport();
 }
 
 void MapInfo::PlaceBackGround(Room& target) {

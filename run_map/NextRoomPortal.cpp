@@ -1,8 +1,17 @@
 #include "run_map/NextRoomPortal.h"
 
-#include "run_map/IRunState.h"
+#include "combat/PlayerUnit.h"
+#include "run_map/GameInfo.h"
 
 namespace Game {
+
+namespace {
+engine::Transform* Hero() {
+    GameInfo* run = GameInfo::IsInstanced() ? GameInfo::Instance() : nullptr;
+    Game::PlayerUnit* hero = run ? run->PlayerUnit() : nullptr;
+    return hero ? &hero->GetTransform() : nullptr;
+}
+}  // namespace
 
 void NextRoomPortal::Show(engine::Delegate<void()> enter, const std::string& text, bool isBoss) {
     onEnter = std::move(enter);
@@ -23,7 +32,7 @@ void NextRoomPortal::Hide() {
 
 void NextRoomPortal::OnTriggerEnter(engine::Collider& other) {
     if (other.GetGameObject().Layer() != kHeroLayer) return;
-    engine::Transform* hero = IRunState::Current().Hero();
+    engine::Transform* hero = Hero();
     engine::Transform& t = other.GetTransform();
     if (!hero || (&t != hero && !t.IsChildOf(*hero))) return;
     // Once per opening: the hero may touch the trigger on several steps.

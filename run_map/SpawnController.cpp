@@ -1,13 +1,15 @@
 #include "run_map/SpawnController.h"
 
 #include <cmath>
+#include <span>
 
+#include "enemies/BaseEnemy.h"
+#include "enemies/EnemiesController.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
-#include "run_map/IEnemyPool.h"
 #include "run_map/MapInfo.h"
 
 namespace Game {
@@ -89,22 +91,24 @@ void SpawnController::SpawnWave(const std::vector<EnemyRow>& rows, bool useAnima
     const std::vector<ParamsManager::ParamValue> scaled =
         hasRange ? difficulty.Get(roomId - fromRoomId) : std::vector<ParamsManager::ParamValue>{};
     ISpawnAnimator* animator = useAnimation ? Animator() : nullptr;
-    IEnemyPool& pool = IEnemyPool::Current();
+    EnemiesController* pool = EnemiesController::Instance();
+    if (!pool) return;
     for (const EnemyRow& row : rows) {
         if (!row.EnemyPrefab) continue;
-        engine::GameObject* unit = pool.Get(row.EnemyPrefab);
-        if (!unit) continue;
+        BaseEnemy* enemy = pool->Get(row.EnemyPrefab);
+        if (!enemy) continue;
+        engine::GameObject& unit = enemy->GetGameObject();
         const engine::Vector3 point = SpawnPoint(*target, row.Position);
         if (!animator) {
-            engine::Transform& t = unit->GetTransform();
+            engine::Transform& t = unit.GetTransform();
             t.SetPosition(point);
             engine::Vector3 toStart = look - point;
             toStart.y = 0;
             if (toStart.SqrMagnitude() > 1e-8f) t.SetRotation(engine::Quaternion::LookRotation(toStart));
         }
         // Started before the animator takes it, so a unit killed during its fall stays dead.
-        pool.Init(*unit, scaled, dropMoney);
-        if (animator) animator->Spawn(*unit, point, look);
+        enemy->Init(std::span<const ParamsManager::ParamValue>(scaled), dropMoney);
+        if (animator) animator->Spawn(unit, point, look);
     }
 }
 

@@ -54,17 +54,17 @@ TEST_F(ChapterTest, TheFirstChapterIsBuiltApartAndWalkedToItsEnd) {
         ASSERT_NE(map->Portal(), nullptr) << "room " << n;
         EXPECT_FALSE(map->Portal()->IsOpen());
         EXPECT_GT(room->GetTransform().Find("Blocks")->GetChild(0)->ChildCount(), 0) << "dressed";
-        const engine::Vector3 hero = run.hero->Position(), start = room->StartPosition();
+        const engine::Vector3 hero = Hero().Position(), start = room->StartPosition();
         EXPECT_LT(std::hypot(hero.x - start.x, hero.z - start.z), 1.0f);
-        // The battle: each group is cleared as it comes (the counting run state has no one left
-        // standing), so the room is won once its waves are out.
+        // The battle: the hero shoots each group down as it comes, so the room is won once its
+        // waves are out.
         map->SpawnEnemies();
-        for (int s = 0; s < 40 && !map->BattleEnding() && run.gameOvers < n; ++s) {
+        for (int s = 0; s < 40 && !map->BattleEnding() && GameOvers() < n; ++s) {
+            KillTargets();
             Seconds(1);
-            map->AllEnemiesDead();
         }
         Seconds(1.4);
-        EXPECT_EQ(run.gameOvers, n);
+        EXPECT_EQ(GameOvers(), n);
         if (n < 15) Seconds(0.5);
     }
     EXPECT_TRUE(map->Finished());

@@ -42,7 +42,7 @@ TEST_F(MapFlowTest, TheHeroArrivesAtTheStartOnTheMeshAndTheRoomChangeIsRaised) {
     map.Init(0);
     ASSERT_EQ(arrivals.size(), 1u);
     EXPECT_TRUE(map.CurrentRoom()->HasNavMesh());
-    const engine::Vector3 hero = run.hero->Position(), start = map.StartPoint();
+    const engine::Vector3 hero = Hero().Position(), start = map.StartPoint();
     EXPECT_LT(std::hypot(hero.x - start.x, hero.z - start.z), 0.5f);
     Room* first = map.CurrentRoom();
     map.NextRoom();
@@ -54,7 +54,7 @@ TEST_F(MapFlowTest, TheHeroArrivesAtTheStartOnTheMeshAndTheRoomChangeIsRaised) {
     ASSERT_EQ(arrivals.size(), 2u);
     EXPECT_NE(map.CurrentRoom(), first);
     EXPECT_FALSE(first->GetGameObject().ActiveSelf());
-    EXPECT_NEAR(run.hero->Position().x, map.StartPoint().x, 0.5f);
+    EXPECT_NEAR(Hero().Position().x, map.StartPoint().x, 0.5f);
 }
 
 TEST_F(MapFlowTest, ANewRangeEmptiesTheRolledLists) {
@@ -133,11 +133,11 @@ TEST_F(MapFlowTest, TheHeroIsPutBackAtTheStartOnTheMenu) {
     Room& a = MakeRoom("A");
     MapInfo& map = MakeMap({Range("all", 1, 10, {Pull({&a})})});
     map.Init(0);
-    run.hero->SetPosition(map.Center() + engine::Vector3{2, 0, 3});
-    run.hero->SetRotation(engine::Quaternion::Euler(0, 123, 0));
+    Hero().SetPosition(map.Center() + engine::Vector3{2, 0, 3});
+    Hero().SetRotation(engine::Quaternion::Euler(0, 123, 0));
     map.ResetPlayerPosition();
-    EXPECT_NEAR(run.hero->Position().z, map.StartPoint().z, 0.5f);
-    EXPECT_NEAR(run.hero->EulerAngles().y, 0.0f, 1e-3);
+    EXPECT_NEAR(Hero().Position().z, map.StartPoint().z, 0.5f);
+    EXPECT_NEAR(Hero().EulerAngles().y, 0.0f, 1e-3);
 }
 
 TEST_F(MapFlowTest, ARangeWithoutUsableRoomsGivesNone) {
@@ -147,7 +147,7 @@ TEST_F(MapFlowTest, ARangeWithoutUsableRoomsGivesNone) {
     map.Init(0);
     EXPECT_TRUE(log->Contains(engine::LogLevel::Error, "has no room to draw"));
     map.SpawnEnemies();  // no room entered: no battle, no crash
-    EXPECT_EQ(run.gameOvers, 0);
+    EXPECT_EQ(GameOvers(), 0);
 }
 
 TEST_F(MapFlowTest, AClearedBossNeverReturnsAFailedOneDoes) {
@@ -157,16 +157,16 @@ TEST_F(MapFlowTest, AClearedBossNeverReturnsAFailedOneDoes) {
     auto plain = Preset({{{0, 0, 0.5f}, Enemy("Grunt")}});
     MapInfo& map = MakeMap({Range("all", 1, 10, {Pull({&a, &b}, {boss})})});
     map.Init(0);
-    run.targets = 1;
     map.SpawnEnemies();
     ASSERT_EQ(map.Enemies(), boss);
+    ASSERT_EQ(started.size(), 1u);
     // Lost: the retry of the room draws the boss again.
     EXPECT_TRUE(map.UsedBosses().empty());
     map.SpawnEnemies();
     EXPECT_EQ(map.Enemies(), boss);
     // Cleared: gone for the rest of the scene, even in a later range.
-    run.targets = 0;
-    map.AllEnemiesDead();
+    KillTargets();
+    EXPECT_TRUE(map.BattleEnding());
     ASSERT_EQ(map.UsedBosses().size(), 1u);
     map.rooms.front().RoomsPull.front().EnemiesPull.push_back(plain);
     for (int i = 0; i < 6; ++i) EXPECT_NE(map.GetEnemies(map.rooms.front().RoomsPull.front()), boss);
@@ -181,24 +181,26 @@ TEST_F(MapFlowTest, TheBattleEndsOnlyWhenTheRoomIsEmptyAndSpawningIsOver) {
     waves->Waves = {{5, Preset({{{0.5f, 0, 0.5f}, Enemy("Grunt")}})}};
     MapInfo& map = MakeMap({Range("all", 1, 10, {Pull({&a}, {waves})})});
     map.Init(0);
-    run.targets = 1;
     map.SpawnEnemies();
     int killed = 0;
     map.OnEnemiesKilled.AddListener([&] { ++killed; });
-    map.AllEnemiesDead();  // the wave is still to come
+    ASSERT_EQ(info->PlayerTargets.size(), 1u);
+    KillTargets();  // the wave is still to come
+    EXPECT_EQ(killed, 0);
     EXPECT_FALSE(map.BattleEnding());
     Seconds(5.1);
     ASSERT_TRUE(map.Spawner()->SpawnEnd());
+    ASSERT_EQ(info->PlayerTargets.size(), 1u);
     EXPECT_FALSE(map.BattleEnding()) << "the wave's enemy lives";
-    map.AllEnemiesDead();
+    KillTargets();
     EXPECT_EQ(killed, 1);
     EXPECT_TRUE(map.BattleEnding());
     // 1.3 s of real time, frozen game time or not.
     engine::Time::PushFreeze();
     Seconds(1.2);
-    EXPECT_EQ(run.gameOvers, 0);
+    EXPECT_EQ(GameOvers(), 0);
     Seconds(0.2);
-    EXPECT_EQ(run.gameOvers, 1);
+    EXPECT_EQ(GameOvers(), 1);
     engine::Time::PopFreeze();
     Settle();
     EXPECT_EQ(map.RoomNum(), 2);
@@ -211,16 +213,15 @@ TEST_F(MapFlowTest, ALastWaveThatPlacesNobodyAfterTheRoomWasEmptiedEndsTheBattle
     waves->Waves = {{3, Preset({})}, {4, nullptr}};
     MapInfo& map = MakeMap({Range("all", 1, 10, {Pull({&a}, {waves})})});
     map.Init(0);
-    run.targets = 1;
     map.SpawnEnemies();
-    run.targets = 0;
-    map.AllEnemiesDead();  // waves pending: nothing yet
+    ASSERT_EQ(info->PlayerTargets.size(), 1u);
+    KillTargets();  // waves pending: nothing yet
     EXPECT_FALSE(map.BattleEnding());
     Seconds(4.1);  // the wave without a preset is skipped and counts as placed
     EXPECT_TRUE(map.Spawner()->SpawnEnd());
     EXPECT_TRUE(map.BattleEnding());
     Seconds(1.4);
-    EXPECT_EQ(run.gameOvers, 1);
+    EXPECT_EQ(GameOvers(), 1);
 }
 
 TEST_F(MapFlowTest, AfterTheLastRoomTheMapIsFinishedWithNoSecondGameOverAndNoBattle) {
@@ -232,15 +233,15 @@ TEST_F(MapFlowTest, AfterTheLastRoomTheMapIsFinishedWithNoSecondGameOverAndNoBat
     EXPECT_EQ(map.ProgressToRecord(false), 1);
     map.SpawnEnemies();  // empty: success at once
     Seconds(1.4);
-    EXPECT_EQ(run.gameOvers, 1);
+    EXPECT_EQ(GameOvers(), 1);
     Seconds(3);
-    EXPECT_EQ(run.gameOvers, 1) << "no second game-over past the last room";
+    EXPECT_EQ(GameOvers(), 1) << "no second game-over past the last room";
     EXPECT_TRUE(map.Finished());
     ASSERT_NE(map.CurrentRange(), nullptr) << "the last range is kept";
     EXPECT_EQ(map.ProgressToRecord(false), 2);
     map.SpawnEnemies();
     Seconds(1.4);
-    EXPECT_EQ(run.gameOvers, 1) << "a finished map offers no battle";
+    EXPECT_EQ(GameOvers(), 1) << "a finished map offers no battle";
 }
 
 TEST_F(MapFlowTest, SuccessRecordsTheClearedRoomAndLeavingTheOneBefore) {
@@ -248,18 +249,17 @@ TEST_F(MapFlowTest, SuccessRecordsTheClearedRoomAndLeavingTheOneBefore) {
     Room& b = MakeRoom("B");
     MapInfo& map = MakeMap({Range("all", 1, 10, {Pull({&a, &b}, {Preset({})})})});
     int recordedAtGameOver = -1;
-    struct Recording : CountingRun {
+    struct Recording : RunTests::WindowsRecorder {
         MapInfo* map = nullptr;
         int* recorded = nullptr;
-        void GameOver(bool s) override {
-            CountingRun::GameOver(s);
+        void ShowGameOver(bool s) override {
+            WindowsRecorder::ShowGameOver(s);
             *recorded = map->ProgressToRecord(true);
         }
     } recording;
-    recording.hero = run.hero;
     recording.map = &map;
     recording.recorded = &recordedAtGameOver;
-    IRunState::SetCurrent(&recording);
+    IBattleWindows::SetCurrent(&recording);
     map.Init(2);  // room 3
     map.SpawnEnemies();
     Seconds(1.4);
@@ -272,14 +272,15 @@ TEST_F(MapFlowTest, SuccessRecordsTheClearedRoomAndLeavingTheOneBefore) {
 TEST_F(MapFlowTest, StopSpawningKeepsTheWavesOutOfTheHangar) {
     Room& a = MakeRoom("A");
     auto waves = std::make_shared<EnemiesWavesPreset>();
-    waves->Waves = {{2, Preset({{{0, 0, 0.5f}, Enemy("Grunt")}})}};
+    const engine::TemplateRef grunt = Enemy("Grunt");
+    waves->Waves = {{2, Preset({{{0, 0, 0.5f}, grunt}})}};
     MapInfo& map = MakeMap({Range("all", 1, 10, {Pull({&a}, {waves})})});
     map.Init(0);
-    run.targets = 1;
     map.SpawnEnemies();
     map.StopSpawning();
     Seconds(3);
-    EXPECT_TRUE(pool.units.empty());
+    EXPECT_TRUE(started.empty());
+    EXPECT_EQ(EnemiesController::Instance()->Instances(grunt), nullptr) << "none even made";
 }
 
 TEST_F(MapFlowTest, APortalOpensWithTheNextStageAndAMissingOneOnlyLogs) {
@@ -322,7 +323,7 @@ TEST_F(MapFlowTest, APortalOpensWithTheNextStageAndAMissingOneOnlyLogs) {
     stranger.SetLayer(NextRoomPortal::kHeroLayer);
     portal.OnTriggerEnter(stranger.AddComponent<engine::BoxCollider>());
     EXPECT_EQ(map.RoomNum(), 1);
-    engine::GameObject& body = engine::GameObject::Create("Body", run.hero.Get());
+    engine::GameObject& body = engine::GameObject::Create("Body", &Hero());
     body.SetLayer(NextRoomPortal::kHeroLayer);
     auto& heroCollider = body.AddComponent<engine::BoxCollider>();
     int changes = 0;

@@ -1,63 +1,27 @@
 #pragma once
-// A small map for the flow tests: rooms built from grids in code, a run state that counts, and
-// enemy templates made on the spot (a "Boss" tag marks bosses).
+// A small map for the flow tests: rooms built from grids in code over the real run state and
+// enemy pool (the hero of RunTest, its windows recorded), and enemy templates made on the spot.
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "combat/CombatTypes.h"
-#include "enemies/EnemyTypes.h"
-#include "platform/core/Json.h"
+#include "enemies/EnemiesController.h"
 #include "run_map/RunTypes.h"
 #include "weapons/WeaponTypes.h"
 #include "platform/navigation/Navigation.h"
-#include "platform/render/FrameRenderer.h"
 #include "platform/scene/GameObject.h"
-#include "platform/templates/Templates.h"
-#include "platform/testing/EngineFixture.h"
 #include "run_map/EnemiesWavesPreset.h"
-#include "run_map/IEnemyPool.h"
-#include "run_map/IRunState.h"
 #include "run_map/MapInfo.h"
 #include "run_map/MapLayout.h"
 #include "run_map/MapTypes.h"
 #include "run_map/RoomGrid.h"
 #include "run_map/WaveSpawnController.h"
+#include "run_map/tests/RunFixture.h"
 
 namespace Game::testing {
-
-class CountingRun : public IRunState {
-public:
-    int targets = 0;
-    int gameOvers = 0;
-    engine::Handle<engine::Transform> hero;
-    bool PlayerTargetsEmpty() const override { return targets == 0; }
-    void GameOver(bool) override { ++gameOvers; }
-    engine::Transform* Hero() override { return hero.Get(); }
-};
-
-class CountingPool : public IEnemyPool {
-public:
-    std::vector<engine::Handle<engine::GameObject>> units;
-    int initsWhileInactive = 0;
-    // Bare copies of bare templates: the flow, not the enemies, is under test.
-    engine::GameObject* Get(const engine::TemplateRef& enemy) override {
-        if (!enemy) return nullptr;
-        engine::GameObject& unit = engine::Instantiate(enemy);
-        unit.SetActive(false);
-        units.push_back(&unit);
-        return &unit;
-    }
-    void Init(engine::GameObject& unit, const std::vector<ParamsManager::ParamValue>&,
-              float) override {
-        if (!unit.ActiveSelf()) ++initsWhileInactive;
-        unit.SetActive(true);
-    }
-    bool IsBoss(const engine::TemplateRef& enemy) const override {
-        return enemy && enemy.Prototype().Tag() == "Boss";
-    }
-};
 
 inline std::string GridText(const std::string& name, SizeType length, SizeType width,
                             const std::vector<std::string>& top = {}) {
@@ -75,27 +39,18 @@ inline std::string GridText(const std::string& name, SizeType length, SizeType w
     return text;
 }
 
-class MapWorldTest : public engine::testing::EngineTest {
+class MapWorldTest : public RunTests::RunTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        RunTest::SetUp();
         // What the game registers for the templates the map names (looks, colliders).
-        engine::FrameRenderer::RegisterTypes();
         RegisterCombatTypes();
         RegisterWeaponTypes();
-        RegisterEnemyTypes();
         Map::RegisterRunTypes();
         RegisterRunMapTypes();
         engine::Navigation::ClearCache();
-        IRunState::SetCurrent(&run);
-        IEnemyPool::SetCurrent(&pool);
-        run.hero = &engine::GameObject::Create("Hero").GetTransform();
-    }
-    void TearDown() override {
-        IRunState::SetCurrent(nullptr);
-        IEnemyPool::SetCurrent(nullptr);
-        engine::Navigation::ClearCache();
-        EngineTest::TearDown();
+        EnemiesController::Instance()->OnEnemyInit.AddListener(
+            [this](Destroyable* enemy) { started.emplace_back(enemy); });
     }
 
     Room& MakeRoom(const std::string& name, SizeType length = SizeType::Small,
@@ -106,9 +61,21 @@ protected:
         return room;
     }
 
-    engine::TemplateRef Enemy(const std::string& name, bool boss = false) {
-        engine::Json j = {{"name", name}, {"tag", boss ? "Boss" : ""}};
-        return engine::Templates::FromJson(j, name + ".json");
+    static engine::TemplateRef Enemy(const std::string& name, bool boss = false) {
+        return EnemyTest::Enemy(name, {{"isBoss", boss}});
+    }
+
+    engine::Transform& Hero() { return hero->GetTransform(); }
+    // The game-over windows the run state opened; the map only ever ends a battle as a success.
+    int GameOvers() const {
+        return static_cast<int>(std::count(windows.shown.begin(), windows.shown.end(),
+                                           std::string("game over: success")));
+    }
+    // The hero shoots every enemy it may target; the run state takes it from there.
+    void KillTargets() {
+        const std::vector<engine::Handle<Destroyable>> targets = info->PlayerTargets;
+        for (const auto& target : targets)
+            if (Destroyable* unit = target.Get()) Kill(*unit, hero);
     }
 
     static std::shared_ptr<EnemiesPreset> Preset(std::vector<EnemyRow> rows) {
@@ -147,8 +114,8 @@ protected:
     // Lets a room change run out.
     void Settle() { Seconds(0.5); }
 
-    CountingRun run;
-    CountingPool pool;
+    // Every enemy the pool started, in order.
+    std::vector<engine::Handle<Destroyable>> started;
     int roomCount = 0;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Random.h"
@@ -66,27 +67,20 @@ TEST_F(SpawnTest, UnitsFaceTheEntryAndStartWithTheRangesDifficulty) {
     range.Difficulty.paramsMultiply = {{ParamTypes::Health, 2}};
     range.Difficulty.polynomialCoefs = {1, 0.5f};
     range.EnemiesDropMoney = 3;
-    struct Recording : CountingPool {
-        std::vector<float> health;
-        float money = 0;
-        void Init(engine::GameObject& unit, const std::vector<ParamsManager::ParamValue>& d,
-                  float m) override {
-            for (const auto& v : d) health.push_back(v.Value);
-            money = m;
-            CountingPool::Init(unit, d, m);
-        }
-    } recording;
-    IEnemyPool::SetCurrent(&recording);
     auto& spawner = Spawner<SpawnController>();
     spawner.SetRoomNum(3);  // two rooms into the range: P(2) = 2
     spawner.Spawn(Preset({{{0, 0, 0.8f}, Enemy("Grunt")}, {{0, 0, 0}, {}}}), &room, &range);
-    ASSERT_EQ(recording.units.size(), 1u) << "a row without an enemy is skipped";
-    engine::GameObject& unit = *recording.units[0];
+    ASSERT_EQ(started.size(), 1u) << "a row without an enemy is skipped";
+    auto* enemy = dynamic_cast<BaseEnemy*>(started[0].Get());
+    ASSERT_NE(enemy, nullptr);
+    engine::GameObject& unit = enemy->GetGameObject();
     EXPECT_TRUE(unit.ActiveSelf());
     const Vector3 toStart = (room.StartPosition() - unit.GetTransform().Position()).Normalized();
     EXPECT_NEAR(unit.GetTransform().Forward().z, toStart.z, 1e-3);
-    EXPECT_EQ(recording.health, (std::vector<float>{4}));
-    EXPECT_FLOAT_EQ(recording.money, 3);
+    std::vector<float> health;
+    for (const auto& v : enemy->Difficulty()) health.push_back(v.Value);
+    EXPECT_EQ(health, (std::vector<float>{4}));
+    EXPECT_FLOAT_EQ(enemy->DropMoney(), 3);
     EXPECT_TRUE(spawner.SpawnEnd());
 }
 
@@ -98,19 +92,19 @@ TEST_F(SpawnTest, WavesComeAtTheirTimesOnTheGameClock) {
                     {12, Preset({{{-0.5f, 0, 0.5f}, Enemy("Third")}, {{-0.5f, 0, 0}, Enemy("Third")}})}};
     auto& spawner = Spawner<WaveSpawnController>();
     spawner.Spawn(waves, &room, &range);
-    EXPECT_EQ(pool.units.size(), 1u);
+    EXPECT_EQ(started.size(), 1u);
     EXPECT_FALSE(spawner.SpawnEnd());
     // Frozen (pause, perk choice): the clock stands.
     engine::Time::PushFreeze();
     Seconds(20);
     engine::Time::PopFreeze();
-    EXPECT_EQ(pool.units.size(), 1u);
+    EXPECT_EQ(started.size(), 1u);
     Seconds(5.05);
-    EXPECT_EQ(pool.units.size(), 2u) << "the first wave does not wait for deaths";
+    EXPECT_EQ(started.size(), 2u) << "the first wave does not wait for deaths";
     Seconds(6.8);
     EXPECT_FALSE(spawner.SpawnEnd());
     Seconds(0.3);
-    EXPECT_EQ(pool.units.size(), 4u);
+    EXPECT_EQ(started.size(), 4u);
     EXPECT_TRUE(spawner.SpawnEnd());
     EXPECT_NEAR(spawner.Time(), 12.0f, 0.05f);
 }
@@ -124,7 +118,7 @@ TEST_F(SpawnTest, APlainSpawnerPlacesOnlyThePresetsOwnRows) {
     spawner.Spawn(waves, &room, &range);
     EXPECT_TRUE(spawner.SpawnEnd());
     Seconds(3);
-    EXPECT_EQ(pool.units.size(), 1u);
+    EXPECT_EQ(started.size(), 1u);
     // And no preset: nothing, spawning over.
     spawner.Spawn(nullptr, &room, &range);
     EXPECT_TRUE(spawner.SpawnEnd());
@@ -135,9 +129,15 @@ class FallAnimator : public engine::Behaviour, public ISpawnAnimator {
 public:
     const char* TypeName() const override { return "FallAnimator"; }
     std::vector<bool> activeWhenHanded;
+    // Whether the pool had already raised the unit's start when it was handed over.
+    std::vector<bool> startedWhenHanded;
+    const std::vector<engine::Handle<Destroyable>>* started = nullptr;
     void Spawn(engine::GameObject& unit, Vector3 position, Vector3) override { Spawn(unit, position); }
     void Spawn(engine::GameObject& unit, Vector3 position) override {
         activeWhenHanded.push_back(unit.ActiveSelf());
+        const Destroyable* self = unit.GetComponent<BaseEnemy>();
+        startedWhenHanded.push_back(std::any_of(started->begin(), started->end(),
+                                                [self](const auto& h) { return h.Get() == self; }));
         unit.GetTransform().SetPosition(position + Vector3{0, 10, 0});
     }
 };
@@ -146,6 +146,7 @@ TEST_F(SpawnTest, TheUnitIsStartedBeforeTheAnimatorTakesIt) {
     Room& room = MakeRoom("S");
     auto& spawner = Spawner<WaveSpawnController>();
     auto& animator = engine::GameObject::Create("Drop", &spawner.GetTransform()).AddComponent<FallAnimator>();
+    animator.started = &started;
     auto waves = std::make_shared<EnemiesWavesPreset>();
     waves->Enemies = {{{0, 0, 0.5f}, Enemy("First")}};
     waves->Waves = {{1, Preset({{{0.5f, 0, 0.5f}, Enemy("Second")}})}};
@@ -155,7 +156,8 @@ TEST_F(SpawnTest, TheUnitIsStartedBeforeTheAnimatorTakesIt) {
     Seconds(1.1);
     ASSERT_EQ(animator.activeWhenHanded.size(), 1u);
     EXPECT_TRUE(animator.activeWhenHanded[0]) << "Init must come before the fall, not after it";
-    EXPECT_EQ(pool.initsWhileInactive, 2);
+    EXPECT_TRUE(animator.startedWhenHanded[0]) << "Init must come before the fall, not after it";
+    EXPECT_EQ(started.size(), 2u) << "each unit started once";
 }
 
 TEST_F(SpawnTest, ABossIsFoundInTheRowsAndWavesOfAPresetEvenOneThatNamesItself) {
