@@ -3,6 +3,8 @@
 //   BM_SoftwareScaledFrame  the same with the desktop window's default render scale: the 3D view
 //                        drawn at most 1080 pixels on its short side, scaled up, the interface
 //                        at full size
+//                        (both: width, height, band threads; labelled with a checksum of the
+//                        picture, which a change meant to keep the pixels must leave alone)
 //   BM_GlFrame           the same frame through the OpenGL 3.3 path into its framebuffer, waited
 //                        for until the GPU is done (hidden window; labelled with the GL renderer,
 //                        which on a machine with no graphics card is a rasteriser on the processor)
@@ -14,7 +16,8 @@
 //   BM_GameAndRender     a whole frame: simulation, then drawing
 //   BM_WindowedFrame     a whole frame presented through an SDL window (offscreen driver, or X11
 //                        under a display), i.e. the software picture uploaded to the SDL renderer
-// Each reports allocs_per_frame: heap allocations of the whole process per steady frame.
+// Each reports allocs_per_frame: heap allocations of the whole process per steady frame; the
+// software frames also all_threads_cpu_ms, the processor time of all threads per frame.
 //   BM_BlurScreen        a 1080 x 1920 picture of the demo room blurred with the popup
 //                        background's defaults (downsample 1, blur size 4.5, 2 iterations) into
 //                        a screen-size picture; reports allocs_per_blur once warm and frame_ms,
@@ -25,9 +28,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+
+#include <time.h>
 
 #include "app/demo/DemoRoom.h"
 #include "bench/AllocCounter.h"
@@ -75,15 +82,45 @@ void ReportFps(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// Processor time of every thread of the process: on a busy machine the wall time says more
+// about the neighbours than about the renderer, this says how much work a frame is.
+double ProcessCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
+}
+
+void ReportWork(benchmark::State& state, double cpuMs) {
+    state.counters["all_threads_cpu_ms"] =
+        cpuMs / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+}
+
 void Report(benchmark::State& state, const engine::RenderStats& s) {
     ReportFps(state);
     state.counters["objects"] = s.objects;
     state.counters["triangles"] = static_cast<double>(s.triangles);
 }
 
+// FNV-1a over the pixels: a change that should leave the picture alone can be checked by
+// comparing the label before and after.
+std::string PictureSum(const engine::RenderTexture& t) {
+    uint64_t h = 1469598103934665603ull;
+    const uint32_t* p = t.Pixels();
+    for (size_t i = 0, n = static_cast<size_t>(t.Width()) * static_cast<size_t>(t.Height()); i < n;
+         ++i) {
+        h = (h ^ p[i]) * 1099511628211ull;
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "picture %016llx", static_cast<unsigned long long>(h));
+    return text;
+}
+
+// Arguments: width, height and the band threads (0: as many as the processor has, at most 8).
 void SoftwareFrame(benchmark::State& state, int viewCap) {
     engine::Log::SetConsoleEnabled(false);
     int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    const int threadsBefore = engine::detail::RasterThreads();
+    if (state.range(2) > 0) engine::detail::SetRasterThreads(static_cast<int>(state.range(2)));
     engine::Screen::SetSize(w, h);
     engine::Engine eng;
     demo::BuildDemoRoom(eng, Crowd());
@@ -93,11 +130,16 @@ void SoftwareFrame(benchmark::State& state, int viewCap) {
     renderer.SetViewShortSideCap(viewCap);
     engine::RenderStats stats = renderer.Render(frame);  // warms the caches
     AllocsPerFrame allocs;
+    const double cpuBefore = ProcessCpuMs();
     for (auto _ : state) stats = renderer.Render(frame);
     allocs.Report(state);
+    ReportWork(state, ProcessCpuMs() - cpuBefore);
     Report(state, stats);
     state.counters["view_w"] = renderer.ViewWidth();
     state.counters["view_h"] = renderer.ViewHeight();
+    state.counters["threads"] = engine::detail::RasterThreads();
+    state.SetLabel(PictureSum(frame));
+    engine::detail::SetRasterThreads(threadsBefore);
     engine::Screen::Reset();
 }
 
@@ -105,19 +147,31 @@ void BM_SoftwareFrame(benchmark::State& state) {
     SoftwareFrame(state, 0);
 }
 BENCHMARK(BM_SoftwareFrame)
-    ->Args({540, 960})
-    ->Args({1080, 1920})
-    ->Args({2560, 1440})
-    ->Args({3840, 2160})  // what the render scale saves there
+    ->Args({540, 960, 0})
+    ->Args({1080, 1920, 0})
+    ->Args({2560, 1440, 0})
+    ->Args({3840, 2160, 0})  // what the render scale saves there
+    ->Args({540, 960, 6})
+    ->Args({1080, 1920, 6})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
 void BM_SoftwareScaledFrame(benchmark::State& state) {
     SoftwareFrame(state, engine::FrameRenderer::kDefaultViewShortSide);
 }
+// The default render scale holds 60 fps on six threads at any of these sizes (the two small
+// portrait ones fit under it and are drawn as they are; past them only the scale-up and the
+// interface grow with the window).
 BENCHMARK(BM_SoftwareScaledFrame)
-    ->Args({2560, 1440})
-    ->Args({3840, 2160})
+    ->Args({540, 960, 6})
+    ->Args({1080, 1920, 6})
+    ->Args({2560, 1440, 6})
+    ->Args({3840, 2160, 6})
+    ->Args({1440, 2560, 6})
+    ->Args({2160, 3840, 6})
+    ->Args({5120, 2880, 6})
+    ->Args({2560, 1440, 0})
+    ->Args({3840, 2160, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
@@ -201,7 +255,8 @@ void BM_SoftwareFrameOneThread(benchmark::State& state) {
     engine::detail::SetRasterThreads(threads);
 }
 BENCHMARK(BM_SoftwareFrameOneThread)
-    ->Args({540, 960})
+    ->Args({540, 960, 0})
+    ->Args({1080, 1920, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -1,9 +1,12 @@
 #include "platform/render/detail/Raster.h"
 
+#include "platform/render/detail/Lanes.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
+#include <cstring>
 #include <exception>
 #include <mutex>
 #include <thread>
@@ -86,6 +89,7 @@ inline uint32_t PackRGB(float r, float g, float b) {
     return 0xFF000000u | c(r) << 16 | c(g) << 8 | c(b);
 }
 
+
 // An attribute as a plane over the screen: its value at the first pixel centre of the bounding
 // box and its steps along x and y.
 struct Gradient {
@@ -96,6 +100,8 @@ struct Edge {
     double a, b, c;  // e(x, y) = a * x + b * y + c
     double At(double x, double y) const { return a * x + b * y + c; }
 };
+
+bool g_shortcuts = true;
 
 template <BlendMode kBlend, bool kDissolve>
 void FillSpans(const RasterTarget& t, const ScreenVertex& v0, const ScreenVertex& v1,
@@ -119,15 +125,23 @@ void FillSpans(const RasterTarget& t, const ScreenVertex& v0, const ScreenVertex
                         (e0.b * a0 + e1.b * a1 + e2.b * a2) * inv};
     };
     const Gradient gz = grad(v0.iz, v1.iz, v2.iz);
-    const Gradient gr = grad(v0.r, v1.r, v2.r), gg = grad(v0.g, v1.g, v2.g),
-                   gb = grad(v0.b, v1.b, v2.b);
-    Gradient ga{}, glx{}, gly{}, glz{};
-    if constexpr (kBlend != BlendMode::Opaque) ga = grad(v0.a, v1.a, v2.a);
-    if constexpr (kDissolve) {
-        glx = grad(v0.lx, v1.lx, v2.lx);
-        gly = grad(v0.ly, v1.ly, v2.ly);
-        glz = grad(v0.lz, v1.lz, v2.lz);
-    }
+    // The other planes are worked out when a pixel first passes the depth test: much of what
+    // is drawn is hidden, and a hidden triangle needs its depth alone.
+    Gradient gr{}, gg{}, gb{}, ga{}, glx{}, gly{}, glz{};
+    bool planes = false;
+    auto needPlanes = [&] {
+        if (planes) return;
+        planes = true;
+        gr = grad(v0.r, v1.r, v2.r);
+        gg = grad(v0.g, v1.g, v2.g);
+        gb = grad(v0.b, v1.b, v2.b);
+        if constexpr (kBlend != BlendMode::Opaque) ga = grad(v0.a, v1.a, v2.a);
+        if constexpr (kDissolve) {
+            glx = grad(v0.lx, v1.lx, v2.lx);
+            gly = grad(v0.ly, v1.ly, v2.ly);
+            glz = grad(v0.lz, v1.lz, v2.lz);
+        }
+    };
     const bool depthTest = mode.depthTest, depthWrite = mode.depthWrite;
     // Reciprocals of the edges' steps along x, to find where each crosses a row.
     const Edge* edges[3] = {&e0, &e1, &e2};
@@ -172,31 +186,85 @@ void FillSpans(const RasterTarget& t, const ScreenVertex& v0, const ScreenVertex
             return static_cast<float>(g.at + g.dx * ox + g.dy * oy);
         };
         const float z0 = start(gz), zdx = static_cast<float>(gz.dx);
-        const float r0 = start(gr), rdx = static_cast<float>(gr.dx);
-        const float g0 = start(gg), gdx = static_cast<float>(gg.dx);
-        const float b0 = start(gb), bdx = static_cast<float>(gb.dx);
+        // The row's colour starts, likewise once a pixel of it passes.
+        float r0 = 0, rdx = 0, g0 = 0, gdx = 0, b0 = 0, bdx = 0;
         float a0 = 0, adx = 0, lx0 = 0, lxdx = 0, ly0 = 0, lydx = 0, lz0 = 0, lzdx = 0;
-        if constexpr (kBlend != BlendMode::Opaque) {
-            a0 = start(ga);
-            adx = static_cast<float>(ga.dx);
-        }
-        if constexpr (kDissolve) {
-            lx0 = start(glx);
-            lxdx = static_cast<float>(glx.dx);
-            ly0 = start(gly);
-            lydx = static_cast<float>(gly.dx);
-            lz0 = start(glz);
-            lzdx = static_cast<float>(glz.dx);
-        }
+        bool rowStarts = false;
+        auto needStarts = [&] {
+            if (rowStarts) return;
+            rowStarts = true;
+            needPlanes();
+            r0 = start(gr);
+            rdx = static_cast<float>(gr.dx);
+            g0 = start(gg);
+            gdx = static_cast<float>(gg.dx);
+            b0 = start(gb);
+            bdx = static_cast<float>(gb.dx);
+            if constexpr (kBlend != BlendMode::Opaque) {
+                a0 = start(ga);
+                adx = static_cast<float>(ga.dx);
+            }
+            if constexpr (kDissolve) {
+                lx0 = start(glx);
+                lxdx = static_cast<float>(glx.dx);
+                ly0 = start(gly);
+                lydx = static_cast<float>(gly.dx);
+                lz0 = start(glz);
+                lzdx = static_cast<float>(glz.dx);
+            }
+        };
         const size_t row = static_cast<size_t>(y) * static_cast<size_t>(t.width);
         uint32_t* color = t.color + row;
         float* depthRow = t.depth + row;
         const int n = x1 - x0;
-        for (int i = 0; i <= n; ++i) {
+        int i = 0;
+        if constexpr (!kDissolve) {
+            using namespace lanes;
+            // Off, the condition below fails at once and the loop after does every pixel.
+            const int laneEnd = g_shortcuts ? t.width : 0;
+            const F4 lane{0, 1, 2, 3};
+            const I4 laneIndex{0, 1, 2, 3};
+            // Lanes past the span's end are read and written back unchanged; a group is only
+            // started while it stays inside the row, which no other band touches.
+            for (; i <= n && x0 + i + 4 <= laneEnd; i += 4) {
+                const F4 fi = Splat(static_cast<float>(i)) + lane;
+                const F4 iz = Splat(z0) + Splat(zdx) * fi;
+                float* dp = depthRow + x0 + i;
+                const F4 d = Load<F4>(dp);
+                const int left = n - i;
+                I4 live = laneIndex <= I4{left, left, left, left};
+                if (depthTest) live &= ~(iz <= d);
+                if (!Any(live)) continue;
+                needStarts();
+                const F4 z = Splat(1.0f) / iz;
+                const F4 r = (Splat(r0) + Splat(rdx) * fi) * z;
+                const F4 g = (Splat(g0) + Splat(gdx) * fi) * z;
+                const F4 b = (Splat(b0) + Splat(bdx) * fi) * z;
+                uint32_t* cp = color + x0 + i;
+                const U4 dst = Load<U4>(cp);
+                U4 out;
+                if constexpr (kBlend == BlendMode::Opaque) {
+                    out = Pack(r, g, b);
+                } else {
+                    F4 a = (Splat(a0) + Splat(adx) * fi) * z * Splat(1.0f / 255.0f);
+                    a = Select(a < Splat(0.0f), Splat(0.0f), Select(a > Splat(1.0f), Splat(1.0f), a));
+                    const F4 dr = Byte(dst, 16), dg = Byte(dst, 8), db = Byte(dst, 0);
+                    if constexpr (kBlend == BlendMode::Alpha) {
+                        out = Pack(dr + (r - dr) * a, dg + (g - dg) * a, db + (b - db) * a);
+                    } else {
+                        out = Pack(dr + r * a, dg + g * a, db + b * a);
+                    }
+                }
+                Store(cp, Select(live, out, dst));
+                if (depthWrite) Store(dp, Select(live, iz, d));
+            }
+        }
+        for (; i <= n; ++i) {
             const float fi = static_cast<float>(i);
             const float iz = z0 + zdx * fi;
             float& depth = depthRow[x0 + i];
             if (depthTest && iz <= depth) continue;
+            needStarts();
             const float z = 1.0f / iz;
             float r = (r0 + rdx * fi) * z;
             float g = (g0 + gdx * fi) * z;
@@ -357,11 +425,117 @@ int ThreadsWanted() {
     return g_threads;
 }
 
-// A few bands per thread so one crowded band does not hold the others up.
+// [SECTION] coarse depth
+
+// Tiles of the picture, each with a depth no pixel of it is farther than. A triangle nearer
+// than none of the tiles it reaches would fail the depth test at every pixel, so it is passed
+// over before any of its rows is set up. Bands are a whole number of tile rows high, so each
+// band keeps its own tiles.
+constexpr int kTileW = 8, kTileH = 8;
+// Pixel depths are interpolated in float from planes worked out in double: a few units in the
+// last place off the nearest corner's depth at most, far inside this margin.
+constexpr float kNearestMargin = 1.00001f;
+// Tiles drawn into are brought up to date this often (in triangles), which keeps the cost
+// of the upkeep small next to what it saves.
+constexpr int kRefreshEvery = 64;
+
+struct CoarseDepth {
+    std::vector<float> far;
+    std::vector<uint8_t> dirty;
+    std::vector<uint32_t> dirtyList;  // per band: the band's dirty tiles, from its first tile on
+    int tilesX = 0;
+    void Size(int width, int height) {
+        tilesX = (width + kTileW - 1) / kTileW;
+        const size_t n = static_cast<size_t>(tilesX) *
+                         static_cast<size_t>((height + kTileH - 1) / kTileH);
+        far.resize(n);
+        dirty.resize(n);
+        dirtyList.resize(n);
+    }
+};
+
+// One band's rows [y0, y1] of the coarse depth, used by the one thread filling them.
+class BandDepth {
+public:
+    BandDepth(CoarseDepth& c, const RasterTarget& t, int y0, int y1)
+        : c_(c), t_(t), y1_(y1), ty0_(y0 / kTileH), ty1_(y1 / kTileH) {
+        // Depth is never below 0 (infinitely far), so 0 holds whatever the band holds.
+        const size_t from = Index(0, ty0_), to = Index(0, ty1_ + 1);
+        std::fill(c_.far.begin() + static_cast<std::ptrdiff_t>(from),
+                  c_.far.begin() + static_cast<std::ptrdiff_t>(to), 0.0f);
+        std::fill(c_.dirty.begin() + static_cast<std::ptrdiff_t>(from),
+                  c_.dirty.begin() + static_cast<std::ptrdiff_t>(to), uint8_t{0});
+    }
+    bool Hidden(const RasterTriangle& tri, float nearest, int rowFrom, int rowTo) const {
+        const float limit = nearest * kNearestMargin;
+        const int tx0 = tri.minX / kTileW, tx1 = tri.maxX / kTileW;
+        for (int ty = rowFrom / kTileH; ty <= rowTo / kTileH; ++ty) {
+            const float* row = c_.far.data() + Index(0, ty);
+            for (int tx = tx0; tx <= tx1; ++tx)
+                if (row[tx] < limit) return false;
+        }
+        return true;
+    }
+    void Wrote(const RasterTriangle& tri, int rowFrom, int rowTo) {
+        const int tx0 = tri.minX / kTileW, tx1 = tri.maxX / kTileW;
+        uint32_t* list = c_.dirtyList.data() + Index(0, ty0_);
+        for (int ty = rowFrom / kTileH; ty <= rowTo / kTileH; ++ty)
+            for (int tx = tx0; tx <= tx1; ++tx) {
+                const size_t i = Index(tx, ty);
+                if (c_.dirty[i]) continue;
+                c_.dirty[i] = 1;
+                list[dirtyCount_++] = static_cast<uint32_t>(i);
+            }
+    }
+    void Refresh() {
+        const uint32_t* list = c_.dirtyList.data() + Index(0, ty0_);
+        for (size_t k = 0; k < dirtyCount_; ++k) {
+            const size_t i = list[k];
+            c_.dirty[i] = 0;
+            const int ty = static_cast<int>(i / static_cast<size_t>(c_.tilesX));
+            c_.far[i] = Farthest(static_cast<int>(i) - ty * c_.tilesX, ty);
+        }
+        dirtyCount_ = 0;
+    }
+
+private:
+    size_t Index(int tx, int ty) const {
+        return static_cast<size_t>(ty) * static_cast<size_t>(c_.tilesX) + static_cast<size_t>(tx);
+    }
+    float Farthest(int tx, int ty) const {
+        using namespace lanes;
+        const int x0 = tx * kTileW, x1 = std::min(t_.width, x0 + kTileW);
+        const int y0 = ty * kTileH, y1 = std::min(y1_ + 1, y0 + kTileH);
+        float least = INFINITY;
+        for (int y = y0; y < y1; ++y) {
+            const float* d = t_.depth + static_cast<size_t>(y) * static_cast<size_t>(t_.width);
+            int x = x0;
+            if (x1 - x0 == kTileW) {
+                F4 m = Load<F4>(d + x);
+                for (x += 4; x < x1; x += 4) {
+                    const F4 v = Load<F4>(d + x);
+                    m = Select(v < m, v, m);
+                }
+                least = std::min({least, m[0], m[1], m[2], m[3]});
+            }
+            for (; x < x1; ++x) least = std::min(least, d[x]);
+        }
+        return least;
+    }
+
+    CoarseDepth& c_;
+    const RasterTarget& t_;
+    int y1_, ty0_, ty1_;
+    size_t dirtyCount_ = 0;
+};
+
+// A few bands per thread so one crowded band does not hold the others up; a whole number of
+// coarse depth tiles high.
 Bands BandsFor(int height) {
     int threads = ThreadsWanted();
     if (threads <= 1 || height < 32) return {std::max(1, height), 1};
     int rows = std::max(16, (height + threads * 4 - 1) / (threads * 4));
+    rows = (rows + kTileH - 1) / kTileH * kTileH;
     return {rows, (height + rows - 1) / rows};
 }
 
@@ -383,10 +557,20 @@ public:
     // Runs job(i) for every i in [0, jobs); returns when all have finished. A job that throws
     // stops the rest from starting and its error is thrown here. Jobs that run jobs of their own
     // run those on their own thread.
-    void Run(int jobs, FunctionRef<void(int)> job) {
+    // With `side`, the calling thread runs it first while the helpers start on the jobs.
+    void Run(int jobs, FunctionRef<void(int)> job, const FunctionRef<void()>* side = nullptr) {
         int helpers = std::min(ThreadsWanted(), jobs) - 1;
         if (helpers <= 0 || insideJob_) {
+            std::exception_ptr sideError;
+            if (side) {
+                try {
+                    (*side)();
+                } catch (...) {
+                    sideError = std::current_exception();
+                }
+            }
             for (int i = 0; i < jobs; ++i) job(i);
+            if (sideError) std::rethrow_exception(sideError);
             return;
         }
         std::lock_guard<std::mutex> one(runMutex_);
@@ -406,6 +590,7 @@ public:
             ++generation_;
         }
         wake_.notify_all();
+        if (side) RunSide(*side);
         Take(job, jobs);
         std::unique_lock<std::mutex> lock(mutex_);
         done_.wait(lock, [this] { return busy_ == 0; });
@@ -414,6 +599,17 @@ public:
     }
 
 private:
+    // Jobs it runs of its own run on this thread, as a job's do; an error is kept like one.
+    void RunSide(const FunctionRef<void()>& side) {
+        insideJob_ = true;
+        try {
+            side();
+        } catch (...) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (!error_) error_ = std::current_exception();
+        }
+        insideJob_ = false;
+    }
     void Take(FunctionRef<void(int)> job, int jobs) {
         insideJob_ = true;
         try {
@@ -537,15 +733,47 @@ void DrawIndexed(const RasterTarget& t, const ViewVertex* vertices, size_t verte
     }
 }
 
-void Flush(const RasterTarget& t, RasterBatch* const* batches, size_t count) {
+void Flush(const RasterTarget& t, RasterBatch* const* batches, size_t count,
+           const RowsFn* before, const RowsFn* after) {
     size_t total = 0;
     for (size_t b = 0; b < count; ++b) total += batches[b]->triangles.size();
     const Bands bands = BandsFor(t.height);
-    if (total > 0 && bands.count == 1) {
-        for (size_t b = 0; b < count; ++b)
-            for (const RasterTriangle& tri : batches[b]->triangles)
-                Fill(t, *batches[b], tri, tri.minY, tri.maxY);
-    } else if (total > 0) {
+    // Per calling thread, bound here so the band threads reach the caller's.
+    thread_local CoarseDepth coarseOfThread;
+    CoarseDepth& coarse = coarseOfThread;
+    if (total > 0) coarse.Size(t.width, t.height);
+    // Fills a triangle's rows [rowFrom, rowTo] unless the coarse depth shows them hidden.
+    auto fillUnlessHidden = [&](BandDepth& depth, int& filled, const RasterBatch& batch,
+                                const RasterTriangle& tri, int rowFrom, int rowTo) {
+        const DrawMode& mode = batch.modes[tri.mode];
+        if (mode.depthTest && g_shortcuts) {
+            const float nearest = std::max({batch.vertices[tri.v[0]].iz,
+                                            batch.vertices[tri.v[1]].iz,
+                                            batch.vertices[tri.v[2]].iz});
+            if (depth.Hidden(tri, nearest, rowFrom, rowTo)) return;
+        }
+        Fill(t, batch, tri, rowFrom, rowTo);
+        if (mode.depthWrite) depth.Wrote(tri, rowFrom, rowTo);
+        if (++filled % kRefreshEvery == 0) depth.Refresh();
+    };
+    if (bands.count == 1) {
+        if (before) (*before)(0, t.height);
+        if (total > 0) {
+            BandDepth depth(coarse, t, 0, t.height - 1);
+            int filled = 0;
+            for (size_t b = 0; b < count; ++b)
+                for (const RasterTriangle& tri : batches[b]->triangles)
+                    fillUnlessHidden(depth, filled, *batches[b], tri, tri.minY, tri.maxY);
+        }
+        if (after) (*after)(0, t.height);
+    } else if (total == 0) {
+        if (before || after)
+            Workers::Get().Run(bands.count, [&](int band) {
+                const int y0 = band * bands.rows, y1 = std::min(t.height, y0 + bands.rows);
+                if (before) (*before)(y0, y1);
+                if (after) (*after)(y0, y1);
+            });
+    } else {
         // Each band gets the triangles that reach it, in the order drawn.
         struct Ref {
             uint32_t batch, triangle;
@@ -555,36 +783,74 @@ void Flush(const RasterTarget& t, RasterBatch* const* batches, size_t count) {
         struct Scratch {
             std::vector<uint32_t> starts, fill;
             std::vector<Ref> lists;
+            std::vector<int> bandOf, order;
         };
         thread_local Scratch scratch;
         std::vector<uint32_t>& starts = scratch.starts;
         std::vector<uint32_t>& fill = scratch.fill;
         std::vector<Ref>& lists = scratch.lists;
+        // The band of each row, looked up: a division per triangle end costs more than the
+        // rest of the sorting.
+        std::vector<int>& bandOf = scratch.bandOf;
+        bandOf.resize(static_cast<size_t>(t.height));
+        for (int y = 0; y < t.height; ++y) bandOf[static_cast<size_t>(y)] = y / bands.rows;
         starts.assign(static_cast<size_t>(bands.count) + 1, 0);
         for (size_t b = 0; b < count; ++b)
-            for (const RasterTriangle& tri : batches[b]->triangles)
-                for (int band = tri.minY / bands.rows; band <= tri.maxY / bands.rows; ++band)
+            for (const RasterTriangle& tri : batches[b]->triangles) {
+                const int last = bandOf[static_cast<size_t>(tri.maxY)];
+                for (int band = bandOf[static_cast<size_t>(tri.minY)]; band <= last; ++band)
                     ++starts[static_cast<size_t>(band) + 1];
+            }
         for (int band = 0; band < bands.count; ++band)
             starts[static_cast<size_t>(band) + 1] += starts[static_cast<size_t>(band)];
         fill.assign(starts.begin(), starts.end() - 1);
         lists.resize(starts.back());
         for (size_t b = 0; b < count; ++b) {
             const std::vector<RasterTriangle>& tris = batches[b]->triangles;
-            for (size_t i = 0; i < tris.size(); ++i)
-                for (int band = tris[i].minY / bands.rows; band <= tris[i].maxY / bands.rows;
-                     ++band)
+            for (size_t i = 0; i < tris.size(); ++i) {
+                const int last = bandOf[static_cast<size_t>(tris[i].maxY)];
+                for (int band = bandOf[static_cast<size_t>(tris[i].minY)]; band <= last; ++band)
                     lists[fill[static_cast<size_t>(band)]++] = {static_cast<uint32_t>(b),
                                                                 static_cast<uint32_t>(i)};
+            }
         }
-        Workers::Get().Run(bands.count, [&](int band) {
+        // Busiest bands first, so the threads do not wait at the end on a crowded band that
+        // happened to be taken last. Bands do not overlap, so their order leaves the picture.
+        std::vector<int>& order = scratch.order;
+        order.resize(static_cast<size_t>(bands.count));
+        for (int band = 0; band < bands.count; ++band) order[static_cast<size_t>(band)] = band;
+        auto load = [&](int band) {
+            return starts[static_cast<size_t>(band) + 1] - starts[static_cast<size_t>(band)];
+        };
+        std::sort(order.begin(), order.end(), [&](int a, int b) {
+            return load(a) != load(b) ? load(a) > load(b) : a < b;
+        });
+        Workers::Get().Run(bands.count, [&](int job) {
+            const int band = order[static_cast<size_t>(job)];
             const int y0 = band * bands.rows, y1 = std::min(t.height, y0 + bands.rows) - 1;
-            for (uint32_t k = starts[static_cast<size_t>(band)];
-                 k < starts[static_cast<size_t>(band) + 1]; ++k) {
+            if (before) (*before)(y0, y1 + 1);
+            BandDepth depth(coarse, t, y0, y1);
+            int filled = 0;
+            const uint32_t first = starts[static_cast<size_t>(band)],
+                           end = starts[static_cast<size_t>(band) + 1];
+            auto triangleAt = [&](uint32_t k) -> const RasterTriangle& {
+                return batches[lists[k].batch]->triangles[lists[k].triangle];
+            };
+            for (uint32_t k = first; k < end; ++k) {
+                // A band's triangles lie all over the recorded batches: what the ones a few
+                // ahead read is fetched while this one is filled.
+                if (k + 8 < end) __builtin_prefetch(&triangleAt(k + 8));
+                if (k + 4 < end) {
+                    const RasterBatch& next = *batches[lists[k + 4].batch];
+                    const RasterTriangle& ahead = next.triangles[lists[k + 4].triangle];
+                    for (uint32_t v : ahead.v) __builtin_prefetch(&next.vertices[v]);
+                }
                 const RasterBatch& batch = *batches[lists[k].batch];
                 const RasterTriangle& tri = batch.triangles[lists[k].triangle];
-                Fill(t, batch, tri, std::max(tri.minY, y0), std::min(tri.maxY, y1));
+                fillUnlessHidden(depth, filled, batch, tri, std::max(tri.minY, y0),
+                                 std::min(tri.maxY, y1));
             }
+            if (after) (*after)(y0, y1 + 1);
         });
     }
     for (size_t b = 0; b < count; ++b) batches[b]->Clear();
@@ -594,8 +860,8 @@ void Flush(const RasterTarget& t) {
     if (t.batch) Flush(t, &t.batch, 1);
 }
 
-void ForEachJob(int jobs, FunctionRef<void(int)> job) {
-    Workers::Get().Run(jobs, job);
+void ForEachJob(int jobs, FunctionRef<void(int)> job, const FunctionRef<void()>* side) {
+    Workers::Get().Run(jobs, job, side);
 }
 
 void ForBands(int height, FunctionRef<void(int, int)> fn) {
@@ -608,6 +874,14 @@ void ForBands(int height, FunctionRef<void(int, int)> fn) {
         int y0 = band * bands.rows;
         fn(y0, std::min(height, y0 + bands.rows));
     });
+}
+
+bool PixelShortcuts() {
+    return g_shortcuts;
+}
+
+void SetPixelShortcuts(bool on) {
+    g_shortcuts = on;
 }
 
 int RasterThreads() {

@@ -255,8 +255,17 @@ struct Room {
     size_t vertices = 0, triangles = 0, modes = 0, remap = 0, scratch = 0, points = 0;
 };
 
+// The visible objects of a slice of the live renderers, found on a band thread.
+struct Gathered {
+    std::vector<Placed> opaque, transparent;
+    std::vector<Vector3> shadows;
+    std::vector<float> shadowRadii;
+    int objects = 0;
+};
+
 // What one renderer keeps from frame to frame.
 struct RenderState {
+    std::vector<std::unique_ptr<Gathered>> gathered;
     std::vector<std::unique_ptr<Run>> runs;
     Room most;
     detail::RasterBatch shadowBatch, lastBatch;
@@ -275,7 +284,7 @@ struct RenderState {
 // read shared state.
 template <class Draw>
 void RecordInRuns(const Frame& f, size_t count, size_t perRun, RenderState& state,
-                  const Draw& draw) {
+                  const Draw& draw, const detail::FunctionRef<void()>* alongside = nullptr) {
     std::vector<std::unique_ptr<Run>>& runs = state.runs;
     Room& most = state.most;
     Recording& rec = state.rec;
@@ -299,7 +308,7 @@ void RecordInRuns(const Frame& f, size_t count, size_t perRun, RenderState& stat
         local.target.triangleCounter = &run.triangles;
         const size_t from = static_cast<size_t>(job) * perRun, to = std::min(count, from + perRun);
         for (size_t i = from; i < to; ++i) draw(local, i, run);
-    });
+    }, alongside);
     // Half as much again as seen, so a crowd that varies does not keep raising the mark.
     auto grow = [](size_t& room, size_t n) {
         if (n > room) room = n + n / 2;
@@ -322,10 +331,11 @@ const Material& MaterialOf(const Placed& p) {
     return p.renderer->DrawMaterial() ? *p.renderer->DrawMaterial() : kDefault;
 }
 
-void DrawObjects(const Frame& f, const std::vector<Placed>& list, RenderState& state) {
+void DrawObjects(const Frame& f, const std::vector<Placed>& list, RenderState& state,
+                 const detail::FunctionRef<void()>* alongside = nullptr) {
     RecordInRuns(f, list.size(), 32, state, [&](const Frame& local, size_t i, Run& run) {
         DrawMesh(local, list[i], MaterialOf(list[i]), run.scratch);
-    });
+    }, alongside);
 }
 
 DrawMode RibbonMode() {
@@ -384,31 +394,27 @@ void DrawLines(const Frame& f, const Camera& cam, RenderState& state) {
     }
 }
 
-void ClearTarget(const Camera& cam, RenderTexture& target) {
-    const int w = target.Width(), h = target.Height();
-    const size_t stride = static_cast<size_t>(w);
+// Clears rows [y0, y1) as the camera asks: depth always, colour by its clear flags.
+void ClearRows(const Camera& cam, RenderTexture& target, int y0, int y1) {
+    const int h = target.Height();
+    const size_t stride = static_cast<size_t>(target.Width());
     uint32_t* px = target.Pixels();
     float* depth = target.Depth();
     const CameraClearFlags flags = cam.clearFlags;
+    std::fill(depth + static_cast<size_t>(y0) * stride, depth + static_cast<size_t>(y1) * stride,
+              0.0f);
+    if (flags != CameraClearFlags::SolidColor && flags != CameraClearFlags::Sky) return;
     const uint32_t solid = RenderTexture::Pack(cam.backgroundColor);
     const Color top = RenderSettings::skyTop, bottom = RenderSettings::skyBottom;
-    detail::ForBands(h, [&](int y0, int y1) {
-        std::fill(depth + static_cast<size_t>(y0) * stride,
-                  depth + static_cast<size_t>(y1) * stride, 0.0f);
-        for (int y = y0; y < y1; ++y) {
-            uint32_t c;
-            if (flags == CameraClearFlags::SolidColor) {
-                c = solid;
-            } else if (flags == CameraClearFlags::Sky) {
-                float t = h > 1 ? static_cast<float>(y) / static_cast<float>(h - 1) : 0;
-                c = RenderTexture::Pack(Color::Lerp(top, bottom, t));
-            } else {
-                continue;
-            }
-            std::fill(px + static_cast<size_t>(y) * stride,
-                      px + static_cast<size_t>(y + 1) * stride, c);
+    for (int y = y0; y < y1; ++y) {
+        uint32_t c = solid;
+        if (flags == CameraClearFlags::Sky) {
+            float t = h > 1 ? static_cast<float>(y) / static_cast<float>(h - 1) : 0;
+            c = RenderTexture::Pack(Color::Lerp(top, bottom, t));
         }
-    });
+        std::fill(px + static_cast<size_t>(y) * stride, px + static_cast<size_t>(y + 1) * stride,
+                  c);
+    }
 }
 
 }  // namespace
@@ -419,19 +425,25 @@ SceneRenderer::SceneRenderer() : state_(std::make_unique<State>()) {}
 SceneRenderer::~SceneRenderer() = default;
 
 RenderStats SceneRenderer::Render(const Camera& cam, RenderTexture& target) {
-    return Draw(cam, &target, target.Width(), target.Height(), nullptr);
+    return Draw(cam, &target, target.Width(), target.Height(), nullptr, nullptr, nullptr);
+}
+
+RenderStats SceneRenderer::Render(const Camera& cam, RenderTexture& target, detail::RowsFn after,
+                                  const detail::FunctionRef<void()>* alongside) {
+    return Draw(cam, &target, target.Width(), target.Height(), nullptr, &after, alongside);
 }
 
 RenderStats SceneRenderer::Record(const Camera& cam, int width, int height,
                                   detail::BatchSink fill) {
-    return Draw(cam, nullptr, std::max(1, width), std::max(1, height), &fill);
+    return Draw(cam, nullptr, std::max(1, width), std::max(1, height), &fill, nullptr, nullptr);
 }
 
 RenderStats SceneRenderer::Draw(const Camera& cam, RenderTexture* target, int width, int height,
-                                const detail::BatchSink* fill) {
+                                const detail::BatchSink* fill, const detail::RowsFn* after,
+                                const detail::FunctionRef<void()>* alongside) {
     if (drawing_) {
         SceneRenderer inner;
-        return inner.Draw(cam, target, width, height, fill);
+        return inner.Draw(cam, target, width, height, fill, after, alongside);
     }
     drawing_ = true;
     struct Done {
@@ -442,7 +454,6 @@ RenderStats SceneRenderer::Draw(const Camera& cam, RenderTexture* target, int wi
     RenderStats stats;
     Frame f;
     if (target) {
-        ClearTarget(cam, *target);
         f.target.color = target->Pixels();
         f.target.depth = target->Depth();
     }
@@ -493,33 +504,63 @@ RenderStats SceneRenderer::Draw(const Camera& cam, RenderTexture* target, int wi
     shadows.clear();
     shadowRadii.clear();
     static const Material kDefault;
-    for (const Renderer* r : Renderer::Live()) {
-        const GameObject& go = r->GetGameObject();
-        if (!LayerVisible(cam, go)) continue;
-        const auto* mr = dynamic_cast<const MeshRenderer*>(r);
-        if (!mr) continue;
-        const Material& m = r->DrawMaterial() ? *r->DrawMaterial() : kDefault;
-        if (m.Alpha() <= 0.002f && !m.additive) continue;
-        if (m.dissolve >= 1.0f) continue;
-        const Transform& t = go.GetTransform();
-        Placed p{r, &mr->DrawMesh(), t.Position(), t.Rotation(), t.LossyScale(), 0, 0};
-        float scale = std::max({std::fabs(p.scale.x), std::fabs(p.scale.y), std::fabs(p.scale.z)});
-        Vector3 c = f.ToView(p.position);
-        if (r->shadowRadius > 0 &&
-            f.Visible(f.ToView({p.position.x, 0, p.position.z}), r->shadowRadius)) {
-            shadows.push_back(p.position);
-            shadowRadii.push_back(r->shadowRadius);
+    // Slices of the live renderers are looked at on the band threads (this only reads them),
+    // then joined in order, so the lists are the ones a single pass makes.
+    const std::vector<Renderer*>& live = Renderer::Live();
+    constexpr size_t kPerSlice = 256;
+    const size_t slices = (live.size() + kPerSlice - 1) / kPerSlice;
+    while (state.gathered.size() < slices) state.gathered.push_back(std::make_unique<Gathered>());
+    detail::ForEachJob(static_cast<int>(slices), [&](int slice) {
+        Gathered& g = *state.gathered[static_cast<size_t>(slice)];
+        g.opaque.clear();
+        g.transparent.clear();
+        g.shadows.clear();
+        g.shadowRadii.clear();
+        g.objects = 0;
+        const size_t from = static_cast<size_t>(slice) * kPerSlice,
+                     to = std::min(live.size(), from + kPerSlice);
+        for (size_t i = from; i < to; ++i) {
+            const Renderer* r = live[i];
+            const GameObject& go = r->GetGameObject();
+            if (!LayerVisible(cam, go)) continue;
+            const auto* mr = dynamic_cast<const MeshRenderer*>(r);
+            if (!mr) continue;
+            const Material& m = r->DrawMaterial() ? *r->DrawMaterial() : kDefault;
+            if (m.Alpha() <= 0.002f && !m.additive) continue;
+            if (m.dissolve >= 1.0f) continue;
+            const Transform& t = go.GetTransform();
+            Placed p{r, &mr->DrawMesh(), t.Position(), t.Rotation(), t.LossyScale(), 0, 0};
+            float scale =
+                std::max({std::fabs(p.scale.x), std::fabs(p.scale.y), std::fabs(p.scale.z)});
+            Vector3 c = f.ToView(p.position);
+            if (r->shadowRadius > 0 &&
+                f.Visible(f.ToView({p.position.x, 0, p.position.z}), r->shadowRadius)) {
+                g.shadows.push_back(p.position);
+                g.shadowRadii.push_back(r->shadowRadius);
+            }
+            const float radius = p.mesh->BoundingRadius() * scale;
+            if (!f.Visible(c, radius)) continue;
+            // Small rounded primitives are drawn with fewer triangles.
+            if (!mr->mesh && c.z > radius)
+                p.mesh = &Mesh::PrimitiveForSize(mr->primitive, radius * f.target.fy / c.z);
+            ++g.objects;
+            p.viewZ = c.z;
+            (m.IsTransparent() ? g.transparent : g.opaque).push_back(p);
         }
-        const float radius = p.mesh->BoundingRadius() * scale;
-        if (!f.Visible(c, radius)) continue;
-        // Small rounded primitives are drawn with fewer triangles.
-        if (!mr->mesh && c.z > radius)
-            p.mesh = &Mesh::PrimitiveForSize(mr->primitive, radius * f.target.fy / c.z);
-        ++stats.objects;
-        p.viewZ = c.z;
-        std::vector<Placed>& list = m.IsTransparent() ? transparent : opaque;
-        p.order = static_cast<uint32_t>(list.size());
-        list.push_back(p);
+    });
+    for (size_t slice = 0; slice < slices; ++slice) {
+        const Gathered& g = *state.gathered[slice];
+        stats.objects += g.objects;
+        for (Placed p : g.opaque) {
+            p.order = static_cast<uint32_t>(opaque.size());
+            opaque.push_back(p);
+        }
+        for (Placed p : g.transparent) {
+            p.order = static_cast<uint32_t>(transparent.size());
+            transparent.push_back(p);
+        }
+        shadows.insert(shadows.end(), g.shadows.begin(), g.shadows.end());
+        shadowRadii.insert(shadowRadii.end(), g.shadowRadii.begin(), g.shadowRadii.end());
     }
     // Nearest first, so the depth test turns away most of what is hidden before it is shaded.
     // Ties keep their order, as a stable sort would, without its scratch allocation.
@@ -528,7 +569,7 @@ RenderStats SceneRenderer::Draw(const Camera& cam, RenderTexture* target, int wi
         if (b.viewZ < a.viewZ) return false;
         return a.order < b.order;
     });
-    DrawObjects(f, opaque, state);
+    DrawObjects(f, opaque, state, alongside);
     for (size_t i = 0; i < shadows.size(); ++i) DrawShadow(f, shadows[i], shadowRadii[i]);
     rec.batches.push_back(&shadowBatch);
     std::sort(transparent.begin(), transparent.end(),
@@ -546,7 +587,10 @@ RenderStats SceneRenderer::Draw(const Camera& cam, RenderTexture* target, int wi
         (*fill)(f.target, rec.batches.data(), rec.batches.size());
         for (detail::RasterBatch* b : rec.batches) b->Clear();
     } else {
-        detail::Flush(f.target, rec.batches.data(), rec.batches.size());
+        // Each band is cleared just before it is filled, on the thread that fills it.
+        auto clear = [&](int y0, int y1) { ClearRows(cam, *target, y0, y1); };
+        const detail::RowsFn before(clear);
+        detail::Flush(f.target, rec.batches.data(), rec.batches.size(), &before, after);
     }
     if (target) target->MarkRendered();
     return stats;

@@ -19,6 +19,8 @@ template <class Signature>
 class FunctionRef;
 // Takes a render's batches in the order they are to be filled.
 using BatchSink = FunctionRef<void(const RasterTarget&, RasterBatch* const*, size_t)>;
+// Work on the rows [y0, y1) of a picture.
+using RowsFn = FunctionRef<void(int, int)>;
 }  // namespace detail
 
 struct RenderStats {
@@ -38,13 +40,20 @@ public:
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     RenderStats Render(const Camera& camera, RenderTexture& target);
+    // The same, running after(y0, y1) on each band of rows once its pixels are final, on the
+    // thread that filled them; it must touch only those rows of the target. `alongside`, if
+    // given, runs on the calling thread while the band threads record the opaque objects, and
+    // must leave alone what they read (renderers, materials, meshes, the render settings).
+    RenderStats Render(const Camera& camera, RenderTexture& target, detail::RowsFn after,
+                       const detail::FunctionRef<void()>* alongside = nullptr);
     // Records what the camera sees for a picture of this size and hands the batches to `fill`
     // instead of filling them (another rasteriser fills them); clearing is the caller's.
     RenderStats Record(const Camera& camera, int width, int height, detail::BatchSink fill);
 
 private:
     RenderStats Draw(const Camera& camera, RenderTexture* target, int width, int height,
-                     const detail::BatchSink* fill);
+                     const detail::BatchSink* fill, const detail::RowsFn* after,
+                     const detail::FunctionRef<void()>* alongside);
 
     struct State;
     std::unique_ptr<State> state_;

@@ -15,6 +15,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/render/Sprites.h"
+#include "platform/render/detail/Lanes.h"
 #include "platform/render/detail/Raster.h"
 #include "platform/render/detail/UiWork.h"
 #include "platform/scene/Engine.h"
@@ -270,6 +271,154 @@ struct Tap {
     int nearest;  // the texel under the point, for an unscaled copy
 };
 
+// [SECTION] four pixels at once, with the float operations of the one-pixel code above
+
+namespace lanes = detail::lanes;
+using lanes::F4;
+using lanes::I4;
+using lanes::U4;
+
+// Channels of four packed pixels as Unpack gives them.
+struct Unpacked4 {
+    F4 r, g, b, a;
+};
+inline Unpacked4 Unpack4(U4 p) {
+    const F4 k = lanes::Splat(1.0f / 255.0f);
+    return {lanes::Byte(p, 16) * k, lanes::Byte(p, 8) * k, lanes::Byte(p, 0) * k,
+            lanes::Byte(p, 24) * k};
+}
+inline F4 Mix4(F4 m, F4 n, F4 t) {
+    return m + (n - m) * t;
+}
+inline U4 Gather(const uint32_t* line, int i0, int i1, int i2, int i3) {
+    return U4{line[i0], line[i1], line[i2], line[i3]};
+}
+
+// BlendPixel on four pixels, those in `live` only.
+inline void Blend4(uint32_t* p, I4 live, F4 r, F4 g, F4 b, F4 a) {
+    live &= ~(a <= lanes::Splat(0.002f));
+    if (!lanes::Any(live)) return;
+    const U4 dst = lanes::Load<U4>(p);
+    const F4 dr = lanes::Byte(dst, 16), dg = lanes::Byte(dst, 8), db = lanes::Byte(dst, 0);
+    const U4 out = lanes::Pack(dr + (r - dr) * a, dg + (g - dg) * a, db + (b - db) * a);
+    lanes::Store(p, lanes::Select(live, out, dst));
+}
+
+inline float MixChannel(float m, float n, float t) {
+    return m + (n - m) * t;
+}
+
+// Two texels mixed and premultiplied by the tint as put() and put4() below do it; a clear pair
+// comes out clear, as the loops pass over it.
+struct Tinted {
+    float r, g, b, a;
+};
+inline Tinted TintedMix(uint32_t p, uint32_t q, float t, const Color& tint) {
+    if (((p | q) >> 24) == 0) return {0, 0, 0, 0};
+    const Color m = RenderTexture::Unpack(p), n = RenderTexture::Unpack(q);
+    const Color c{MixChannel(m.r, n.r, t), MixChannel(m.g, n.g, t), MixChannel(m.b, n.b, t),
+                  MixChannel(m.a, n.a, t)};
+    return {c.r * tint.r * 255.0f, c.g * tint.g * 255.0f, c.b * tint.b * 255.0f, c.a * tint.a};
+}
+
+// Pixels [x0, x1) of a row blended with one colour.
+inline void BlendSpan(uint32_t* out, int x0, int x1, const Tinted& c) {
+    if (c.a <= 0.002f) return;
+    const I4 all{-1, -1, -1, -1};
+    int x = x0;
+    for (; x + 4 <= x1; x += 4)
+        Blend4(out + x, all, lanes::Splat(c.r), lanes::Splat(c.g), lanes::Splat(c.b),
+               lanes::Splat(c.a));
+    for (; x < x1; ++x) BlendPixel(out[x], c.r, c.g, c.b, c.a);
+}
+
+// A stretched blit over the texels [tx0, tx1] x [ty0, ty1] when each of their columns is of
+// one colour (false, with nothing drawn, when not): every destination column then gets one
+// colour, mixed by the same operations as the bilinear loops below.
+bool BlitColumnsOfOneColour(uint32_t* px, size_t stride, const uint32_t* sp, size_t sstride,
+                            const Tap* cols, int x0, int y0, int x1, int y1, int tx0, int ty0,
+                            int tx1, int ty1, Color tint) {
+    auto texel = [&](int x, int y) {
+        return sp[static_cast<size_t>(y) * sstride + static_cast<size_t>(x)];
+    };
+    for (int ty = ty0 + 1; ty <= ty1; ++ty)
+        for (int tx = tx0; tx <= tx1; ++tx)
+            if (texel(tx, ty) != texel(tx, ty0)) return false;
+    // Each column's colour, laid out four columns to a group of channels.
+    thread_local std::vector<F4> across;
+    const size_t n = static_cast<size_t>(x1 - x0);
+    across.resize((n + 3) / 4 * 4);
+    for (size_t i = 0; i < n; ++i) {
+        const Tap& cx = cols[i];
+        const Tinted c = TintedMix(texel(cx.i0, ty0), texel(cx.i1, ty0), cx.t, tint);
+        F4* group = across.data() + i / 4 * 4;
+        group[0][i % 4] = c.r;
+        group[1][i % 4] = c.g;
+        group[2][i % 4] = c.b;
+        group[3][i % 4] = c.a;
+    }
+    const I4 all{-1, -1, -1, -1};
+    for (int y = y0; y < y1; ++y) {
+        uint32_t* out = px + static_cast<size_t>(y) * stride;
+        size_t i = 0;
+        for (; i + 4 <= n; i += 4) {
+            const F4* group = across.data() + i;
+            Blend4(out + x0 + static_cast<int>(i), all, group[0], group[1], group[2], group[3]);
+        }
+        for (; i < n; ++i) {
+            const F4* group = across.data() + i / 4 * 4;
+            BlendPixel(out[static_cast<size_t>(x0) + i], group[0][i % 4], group[1][i % 4],
+                       group[2][i % 4], group[3][i % 4]);
+        }
+    }
+    return true;
+}
+
+// Destination columns [x0, x1) of a stretched blit. A flat run only mixes texel columns equal
+// to each other and to those of the rest of the run (the straight middle of a stretched bar or
+// panel edge): mixing equal texels leaves them as they are, so the run gets one colour a row,
+// that of its source column `col` mixed down.
+struct ColumnRun {
+    int x0, x1;
+    bool flat;
+    int col;
+};
+
+// The runs of a blit reading the texels [tx0, tx1] x [ty0, ty1]; empty when too little of it
+// is flat to be worth the split.
+void FindColumnRuns(std::vector<ColumnRun>& runs, const uint32_t* sp, size_t sstride,
+                    const Tap* cols, int x0, int x1, int tx0, int ty0, int tx1, int ty1) {
+    runs.clear();
+    // A number per source column, shared by neighbours equal over the rows read.
+    thread_local std::vector<int> kind;
+    kind.resize(static_cast<size_t>(tx1 - tx0 + 1));
+    int k = 0;
+    kind[0] = 0;
+    for (int tx = tx0 + 1; tx <= tx1; ++tx) {
+        bool same = true;
+        for (int ty = ty0; ty <= ty1 && same; ++ty) {
+            const uint32_t* line = sp + static_cast<size_t>(ty) * sstride;
+            same = line[tx] == line[tx - 1];
+        }
+        kind[static_cast<size_t>(tx - tx0)] = same ? k : ++k;
+    }
+    auto kindOf = [&](int tx) { return kind[static_cast<size_t>(tx - tx0)]; };
+    int flatPixels = 0;
+    for (int x = x0; x < x1; ++x) {
+        const Tap& cx = cols[x - x0];
+        const bool flat = kindOf(cx.i0) == kindOf(cx.i1);
+        if (!runs.empty() && runs.back().flat == flat &&
+            (!flat || kindOf(runs.back().col) == kindOf(cx.i0))) {
+            runs.back().x1 = x + 1;
+        } else {
+            runs.push_back({x, x + 1, flat, cx.i0});
+        }
+        flatPixels += flat;
+    }
+    constexpr int kFewestFlatPixels = 16;
+    if (flatPixels < kFewestFlatPixels) runs.clear();
+}
+
 void BlitNow(RenderTexture& t, const RenderTexture& src, Box s, Box d, Color tint,
              const Clip& clip) {
     if (d.w <= 0 || d.h <= 0 || s.w <= 0 || s.h <= 0) return;
@@ -304,12 +453,127 @@ void BlitNow(RenderTexture& t, const RenderTexture& src, Box s, Box d, Color tin
         BlendPixel(dst, c.r * tint.r * 255.0f, c.g * tint.g * 255.0f, c.b * tint.b * 255.0f,
                    c.a * tint.a);
     };
+    const F4 tr = lanes::Splat(tint.r), tg = lanes::Splat(tint.g), tb = lanes::Splat(tint.b),
+             ta = lanes::Splat(tint.a), k255 = lanes::Splat(255.0f);
+    auto put4 = [&](uint32_t* p, I4 live, const Unpacked4& c) {
+        Blend4(p, live, c.r * tr * k255, c.g * tg * k255, c.b * tb * k255, c.a * ta);
+    };
+    // Stretched panels and bars mostly sample a patch of one colour: every tap then mixes equal
+    // texels, which gives that colour exactly, so it is blended as a fill.
+    const bool shortcuts = detail::PixelShortcuts();
+    thread_local std::vector<ColumnRun> runs;
+    runs.clear();
+    if (shortcuts) {
+        const Tap &c0 = cols.front(), &c1 = cols.back(), &r0 = rows.front(), &r1 = rows.back();
+        const int tx0 = std::min(c0.i0, c0.nearest), tx1 = std::max(c1.i1, c1.nearest);
+        const int ty0 = std::min(r0.i0, r0.nearest), ty1 = std::max(r1.i1, r1.nearest);
+        constexpr int kMostTexelsScanned = 4096;
+        if ((tx1 - tx0 + 1) * (ty1 - ty0 + 1) <= kMostTexelsScanned) {
+            const uint32_t texel = sp[static_cast<size_t>(ty0) * sstride + static_cast<size_t>(tx0)];
+            bool uniform = true;
+            for (int ty = ty0; ty <= ty1 && uniform; ++ty) {
+                const uint32_t* line = sp + static_cast<size_t>(ty) * sstride;
+                for (int tx = tx0; tx <= tx1; ++tx)
+                    if (line[tx] != texel) {
+                        uniform = false;
+                        break;
+                    }
+            }
+            if (uniform) {
+                if ((texel >> 24) == 0) return;  // clear all round
+                const Color c = RenderTexture::Unpack(texel);
+                const float r = c.r * tint.r * 255.0f, g = c.g * tint.g * 255.0f,
+                            b = c.b * tint.b * 255.0f, a = c.a * tint.a;
+                if (a <= 0.002f) return;
+                const I4 all{-1, -1, -1, -1};
+                for (int y = y0; y < y1; ++y) {
+                    uint32_t* out = px + static_cast<size_t>(y) * stride;
+                    int x = x0;
+                    for (; x + 4 <= x1; x += 4)
+                        Blend4(out + x, all, lanes::Splat(r), lanes::Splat(g), lanes::Splat(b),
+                               lanes::Splat(a));
+                    for (; x < x1; ++x) BlendPixel(out[x], r, g, b, a);
+                }
+                return;
+            }
+            // The edges of a sliced panel are stretched along patches whose columns (or rows)
+            // are each of one colour.
+            if (!exact && BlitColumnsOfOneColour(px, stride, sp, sstride, cols.data(), x0, y0,
+                                                 x1, y1, tx0, ty0, tx1, ty1, tint))
+                return;
+            if (!exact) FindColumnRuns(runs, sp, sstride, cols.data(), x0, x1, tx0, ty0, tx1, ty1);
+        }
+    }
+    const Tap* col = cols.data();  // col[i]: column x0 + i
+    // One pixel of a stretched row, mixed from the rows `top` and `bottom`.
+    auto mixOne = [&](uint32_t* out, const uint32_t* top, const uint32_t* bottom, float tv,
+                      int x) {
+        const Tap& cx = col[x - x0];
+        uint32_t pa = top[cx.i0], pb = top[cx.i1], pc = bottom[cx.i0], pd = bottom[cx.i1];
+        if (((pa | pb | pc | pd) >> 24) == 0) return;  // clear all round
+        Color c;
+        if (pa == pb && pa == pc && pa == pd) {
+            c = RenderTexture::Unpack(pa);
+        } else {
+            c = MixQuad(RenderTexture::Unpack(pa), RenderTexture::Unpack(pb),
+                        RenderTexture::Unpack(pc), RenderTexture::Unpack(pd), cx.t, tv);
+        }
+        put(out[x], c);
+    };
+    // The four pixels from x on, the same way in lanes.
+    auto mixFour = [&](uint32_t* out, const uint32_t* top, const uint32_t* bottom, F4 tv, int x) {
+        const Tap* c4 = col + (x - x0);
+        const Tap &c0 = c4[0], &c1 = c4[1], &c2 = c4[2], &c3 = c4[3];
+        const U4 pa = Gather(top, c0.i0, c1.i0, c2.i0, c3.i0);
+        const U4 pb = Gather(top, c0.i1, c1.i1, c2.i1, c3.i1);
+        const U4 pc = Gather(bottom, c0.i0, c1.i0, c2.i0, c3.i0);
+        const U4 pd = Gather(bottom, c0.i1, c1.i1, c2.i1, c3.i1);
+        const I4 live = reinterpret_cast<I4>((pa | pb | pc | pd) >> 24) != I4{0, 0, 0, 0};
+        if (!lanes::Any(live)) return;
+        // Equal texels mix to themselves, so the one-pixel shortcut for them is the same.
+        const F4 tu{c0.t, c1.t, c2.t, c3.t};
+        const Unpacked4 a = Unpack4(pa), b = Unpack4(pb), c = Unpack4(pc), e = Unpack4(pd);
+        put4(out + x, live,
+             {Mix4(Mix4(a.r, b.r, tu), Mix4(c.r, e.r, tu), tv),
+              Mix4(Mix4(a.g, b.g, tu), Mix4(c.g, e.g, tu), tv),
+              Mix4(Mix4(a.b, b.b, tu), Mix4(c.b, e.b, tu), tv),
+              Mix4(Mix4(a.a, b.a, tu), Mix4(c.a, e.a, tu), tv)});
+    };
     for (int y = y0; y < y1; ++y) {
         const Tap& ry = rows[static_cast<size_t>(y - y0)];
         uint32_t* out = px + static_cast<size_t>(y) * stride;
+        int xv = x0;  // the first pixel left to the one-pixel loops
+        if (shortcuts && exact) {
+            const uint32_t* line = sp + static_cast<size_t>(ry.nearest) * sstride;
+            for (; xv + 4 <= x1; xv += 4) {
+                const Tap* c = col + (xv - x0);
+                const U4 texel = Gather(line, c[0].nearest, c[1].nearest, c[2].nearest, c[3].nearest);
+                const I4 live = reinterpret_cast<I4>(texel >> 24) != I4{0, 0, 0, 0};
+                if (!lanes::Any(live)) continue;
+                put4(out + xv, live, Unpack4(texel));
+            }
+        } else if (shortcuts) {
+            const uint32_t* top = sp + static_cast<size_t>(ry.i0) * sstride;
+            const uint32_t* bottom = sp + static_cast<size_t>(ry.i1) * sstride;
+            const F4 tv = lanes::Splat(ry.t);
+            if (!runs.empty()) {
+                for (const ColumnRun& run : runs) {
+                    if (run.flat) {
+                        BlendSpan(out, run.x0, run.x1,
+                                  TintedMix(top[run.col], bottom[run.col], ry.t, tint));
+                        continue;
+                    }
+                    int x = run.x0;
+                    for (; x + 4 <= run.x1; x += 4) mixFour(out, top, bottom, tv, x);
+                    for (; x < run.x1; ++x) mixOne(out, top, bottom, ry.t, x);
+                }
+                continue;
+            }
+            for (; xv + 4 <= x1; xv += 4) mixFour(out, top, bottom, tv, xv);
+        }
         if (exact) {
             const uint32_t* line = sp + static_cast<size_t>(ry.nearest) * sstride;
-            for (int x = x0; x < x1; ++x) {
+            for (int x = xv; x < x1; ++x) {
                 uint32_t texel = line[cols[static_cast<size_t>(x - x0)].nearest];
                 if ((texel >> 24) == 0) continue;  // nothing to blend
                 put(out[x], RenderTexture::Unpack(texel));
@@ -318,26 +582,27 @@ void BlitNow(RenderTexture& t, const RenderTexture& src, Box s, Box d, Color tin
         }
         const uint32_t* top = sp + static_cast<size_t>(ry.i0) * sstride;
         const uint32_t* bottom = sp + static_cast<size_t>(ry.i1) * sstride;
-        for (int x = x0; x < x1; ++x) {
-            const Tap& cx = cols[static_cast<size_t>(x - x0)];
-            uint32_t pa = top[cx.i0], pb = top[cx.i1], pc = bottom[cx.i0], pd = bottom[cx.i1];
-            if (((pa | pb | pc | pd) >> 24) == 0) continue;  // clear all round
-            Color c;
-            if (pa == pb && pa == pc && pa == pd) {
-                c = RenderTexture::Unpack(pa);
-            } else {
-                c = MixQuad(RenderTexture::Unpack(pa), RenderTexture::Unpack(pb),
-                            RenderTexture::Unpack(pc), RenderTexture::Unpack(pd), cx.t, ry.t);
-            }
-            put(out[x], c);
-        }
+        for (int x = xv; x < x1; ++x) mixOne(out, top, bottom, ry.t, x);
     }
 }
 
 void FillNow(RenderTexture& t, Box b, Color c, const Clip& clip) {
-    ForPixels(t, b, clip, [&](int, int, uint32_t& dst) {
-        BlendPixel(dst, c.r * 255.0f, c.g * 255.0f, c.b * 255.0f, c.a);
-    });
+    if (c.a <= 0.002f) return;  // BlendPixel would leave every pixel
+    const float r = c.r * 255.0f, g = c.g * 255.0f, bl = c.b * 255.0f;
+    int x0 = std::max(clip.x0, static_cast<int>(std::ceil(b.x - 0.5f)));
+    int y0 = std::max(clip.y0, static_cast<int>(std::ceil(b.y - 0.5f)));
+    int x1 = std::min(clip.x1, static_cast<int>(std::ceil(b.x + b.w - 0.5f)));
+    int y1 = std::min(clip.y1, static_cast<int>(std::ceil(b.y + b.h - 0.5f)));
+    const I4 all{-1, -1, -1, -1};
+    const int laneEnd = detail::PixelShortcuts() ? x1 : x0;
+    for (int y = y0; y < y1; ++y) {
+        uint32_t* row = t.Pixels() + static_cast<size_t>(y) * static_cast<size_t>(t.Width());
+        int x = x0;
+        for (; x + 4 <= laneEnd; x += 4)
+            Blend4(row + x, all, lanes::Splat(r), lanes::Splat(g), lanes::Splat(bl),
+                   lanes::Splat(c.a));
+        for (; x < x1; ++x) BlendPixel(row[x], r, g, bl, c.a);
+    }
 }
 
 // The part of `full` inside the sector of a radial fill, sampling the sprite's picture if any.
@@ -582,15 +847,8 @@ void UiPainter::Record(int width, int height, const Camera* worldCamera,
     }
 }
 
-void UiPainter::Paint(RenderTexture& target, const Camera* worldCamera) {
-    static std::vector<PixelWork> queue;
-    Record(target.Width(), target.Height(), worldCamera, queue, &target);
-    // Text pictures stay in the cache until it is pruned, after the work that reads them.
-    detail::ForBands(target.Height(), [&](int y0, int y1) {
-        for (const PixelWork& work : queue) RunWork(work, y0, y1);
-    });
-    queue.clear();
-    PruneTextCache();
+void UiPainter::PaintRows(const std::vector<detail::UiPiece>& pieces, int y0, int y1) {
+    for (const PixelWork& work : pieces) RunWork(work, y0, y1);
 }
 
 void UiPainter::EndFrame() {

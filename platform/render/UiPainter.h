@@ -20,12 +20,15 @@ struct UiPiece;
 
 class UiPainter {
 public:
-    static void Paint(RenderTexture& target, const Camera* worldCamera);
-    // The same interface as pieces of work for a picture of this size, in draw order, for
-    // another rasteriser; the pieces name `target` (none: only recorded). The text pictures
-    // they read stay valid until EndFrame.
+    // The interface (world labels at the camera's projected points, then every canvas) as
+    // pieces of work for a picture of this size, in draw order; the pieces name `target`
+    // (none: only recorded, for another rasteriser). The text pictures they read stay valid
+    // until EndFrame.
     static void Record(int width, int height, const Camera* worldCamera,
                        std::vector<detail::UiPiece>& pieces, RenderTexture* target = nullptr);
+    // Draws recorded pieces (recorded with a target) on the rows [y0, y1) of their target;
+    // rows apart may be drawn at once on different threads.
+    static void PaintRows(const std::vector<detail::UiPiece>& pieces, int y0, int y1);
     // Drops texts unused for a while, once a frame's pieces are drawn.
     static void EndFrame();
     // Pixel size of a text as the painter renders it (white on clear), for layout checks.

@@ -113,12 +113,21 @@ void DrawTriangle(const RasterTarget& t, const ViewVertex& a, const ViewVertex& 
 // Vertices shared by triangles are projected once.
 void DrawIndexed(const RasterTarget& t, const ViewVertex* vertices, size_t vertexCount,
                  const uint32_t* indices, size_t indexCount, const DrawMode& mode);
+// Work on the rows [y0, y1) of a picture.
+using RowsFn = FunctionRef<void(int, int)>;
+
 // Fills everything recorded in the target's batch, then empties it.
 void Flush(const RasterTarget& t);
-// The same for several batches, one after the other in this order.
-void Flush(const RasterTarget& t, RasterBatch* const* batches, size_t count);
-// Runs job(i) for every i in [0, jobs), several at once; returns when all are done.
-void ForEachJob(int jobs, FunctionRef<void(int)> job);
+// The same for several batches, one after the other in this order. Each band of rows runs
+// `before` on its rows (if given), fills them, then runs `after` (if given), all on one thread:
+// clearing and post-processing a band while it is in that processor's cache is cheaper than
+// a pass over the whole picture each.
+void Flush(const RasterTarget& t, RasterBatch* const* batches, size_t count,
+           const RowsFn* before = nullptr, const RowsFn* after = nullptr);
+// Runs job(i) for every i in [0, jobs), several at once; returns when all are done. `side`, if
+// given, runs on the calling thread meanwhile (before it takes jobs too); an error from it is
+// thrown here once the jobs are done, as is one from a job (which stops the rest starting).
+void ForEachJob(int jobs, FunctionRef<void(int)> job, const FunctionRef<void()>* side = nullptr);
 
 // Runs fn(y0, y1) over bands of rows [y0, y1) covering [0, height), several at once. fn must
 // touch only its own rows.
@@ -126,6 +135,12 @@ void ForBands(int height, FunctionRef<void(int, int)> fn);
 // Threads that fill bands (1: all on the calling thread). Starts at the processor count, at most 8.
 int RasterThreads();
 void SetRasterThreads(int threads);
+
+// The software path's shortcuts (four pixels at a time, the coarse depth, one-colour interface
+// patches filled as such); on unless turned off. Off, every pixel goes the one-pixel way, which
+// must give the same picture: tests compare the two.
+bool PixelShortcuts();
+void SetPixelShortcuts(bool on);
 
 // Smooth 3D value noise in [0, 1].
 float ValueNoise(Vector3 p);

@@ -369,6 +369,28 @@ TEST(RasterJobs, EveryJobRunsOnceAndAFailureReachesTheCaller) {
         std::atomic<int> after{0};
         detail::ForEachJob(10, [&](int) { after.fetch_add(1); });
         EXPECT_EQ(after.load(), 10);
+        // Work alongside runs once, on the calling thread, even with no jobs; its failure too
+        // reaches the caller once the jobs are done.
+        for (int jobs : {0, 40}) {
+            std::atomic<int> done{0};
+            int sides = 0;
+            std::thread::id where;
+            auto side = [&] {
+                ++sides;
+                where = std::this_thread::get_id();
+            };
+            const detail::FunctionRef<void()> alongside(side);
+            detail::ForEachJob(jobs, [&](int) { done.fetch_add(1); }, &alongside);
+            EXPECT_EQ(sides, 1);
+            EXPECT_EQ(where, std::this_thread::get_id());
+            EXPECT_EQ(done.load(), jobs);
+        }
+        auto failing = [] { throw std::runtime_error("side failed"); };
+        const detail::FunctionRef<void()> failingAlongside(failing);
+        std::atomic<int> done{0};
+        EXPECT_THROW(detail::ForEachJob(40, [&](int) { done.fetch_add(1); }, &failingAlongside),
+                     std::runtime_error);
+        EXPECT_EQ(done.load(), 40);
     }
     detail::SetRasterThreads(before);
 }
@@ -506,6 +528,7 @@ TEST_F(UiPaintTest, NineSliceKeepsRoundCornersAtAnySize) {
     EXPECT_TRUE(Near(screen.ReadPixel(160, 22), Color::Blue(), 0.1f));
     EXPECT_TRUE(Near(screen.ReadPixel(160, 80), Color::Blue(), 0.1f));
     Sprites::Remove("Round");
+    Sprites::Remove("Edged");
 }
 
 // A label in the world shows around the point it stands at while its object is active.
@@ -640,6 +663,88 @@ TEST_F(UiPaintTest, ACappedViewLeavesTheInterfacePixelsAsTheyAre) {
         for (int x : {10, 320, 630})
             EXPECT_TRUE(Near(cappedPicture.ReadPixel(x, y), fullPicture.ReadPixel(x, y)))
                 << x << ", " << y;
+}
+
+TEST_F(UiPaintTest, ShortcutsAndBandsLeaveEveryPixelAsOnePixelAtATimeDrawsIt) {
+    // An odd-sized picture so spans and interface rows end in part-groups; a wall in front of a
+    // crowd it hides (the coarse depth passes over those), see-through, glowing and dissolving
+    // boxes, a box through the right edge, a sky with fog, two stretched nine-slice panels (one
+    // with straight outlined edges, whose rows or columns are each of one colour), the second's
+    // sprite stretched whole as a bar, a plain fill and a label; drawn at full size and through
+    // a view capped to a third.
+    Screen::SetSize(323, 241);
+    screen.Resize(323, 241);
+    camera->clearFlags = CameraClearFlags::Sky;
+    RenderSettings::fog = true;
+    MeshRenderer& wall = Box({-1.5f, 0, -6}, {3, 3, 0.2f}, {0.6f, 0.6f, 0.7f, 1});
+    for (int i = 0; i < 30; ++i)
+        Box({-2.5f + 0.15f * static_cast<float>(i), -1 + 0.07f * static_cast<float>(i % 9),
+             static_cast<float>(i % 4)},
+            {0.5f, 0.5f, 0.5f}, {0.9f - 0.02f * static_cast<float>(i), 0.5f, 0.2f, 1},
+            {0, static_cast<float>(i) * 11, 0});
+    Box({1.5f, 0.5f, -1}, {2, 2, 2}, {0.2f, 0.3f, 0.9f, 0.5f}, {10, 20, 30});
+    Box({2.5f, -1, 0}, {1, 1, 1}, {0.9f, 0.4f, 0.1f, 1}).GetMaterial().additive = true;
+    Box({-3, 1.5f, 1}, {2, 1, 1}, {0.9f, 0.9f, 0.2f, 1}).GetMaterial().SetFloat("_Dissolve", 0.4f);
+    Box({6, 0, 0}, {4, 1, 1}, {0.3f, 0.8f, 0.4f, 1});  // through the right edge
+    Json table =
+        Json::parse(R"({"sprites": {"Round": {"generate": "roundedRect", "width": 40, "height": 40,
+                                  "radius": 16, "border": [16, 16, 16, 16]},
+                      "Edged": {"generate": "roundedRect", "width": 48, "height": 48,
+                                "radius": 6, "outline": 3, "border": [16, 16, 16, 16],
+                                "pixelsPerUnit": 0.7}}})");
+    Sprites::Load(table, "test.json");
+    Element({13, 17, 250, 93}, {0.2f, 0.4f, 0.9f, 0.8f}, "Round").type = ui::ImageType::Sliced;
+    Element({40, 105, 233, 81}, {0.9f, 0.8f, 0.3f, 0.9f}, "Edged").type = ui::ImageType::Sliced;
+    Element({21, 196, 187, 19}, {0.3f, 0.9f, 0.5f, 0.85f}, "Edged");  // a bar: corners and middle
+    Element({150, 150, 161, 37}, {0.9f, 0.2f, 0.2f, 0.6f});
+    GameObject& g = ui::CreateElement("Label", *canvas);
+    ui::RectTransform& rt = ui::RectOf(g);
+    rt.SetAnchors({0, 0}, {0, 0});
+    rt.SetPivot({0, 0});
+    rt.SetAnchoredPosition({31, 41});
+    rt.SetSizeDelta({200, 40});
+    auto& text = g.AddComponent<ui::Text>();
+    text.text = "Score 1234";
+    text.fontSize = 24;
+    text.horizontalOverflow = ui::HorizontalWrapMode::Overflow;
+
+    auto draw = [&](int cap) {
+        FrameRenderer renderer;
+        renderer.SetViewShortSideCap(cap);
+        RenderTexture picture(323, 241);
+        renderer.Render(picture);
+        return std::vector<uint32_t>(picture.Pixels(), picture.Pixels() + 323 * 241);
+    };
+    const int threadsBefore = detail::RasterThreads();
+    std::vector<uint32_t> full, capped;
+    // The shortcut pictures first, so the first of them follows a frame of another scene.
+    auto compare = [&](const char* scene) {
+        std::vector<std::vector<uint32_t>> pictures;
+        for (int threads : {1, 3, 7}) {
+            detail::SetRasterThreads(threads);
+            for (int cap : {0, 80}) pictures.push_back(draw(cap));
+        }
+        detail::SetPixelShortcuts(false);
+        detail::SetRasterThreads(1);
+        full = draw(0);
+        capped = draw(80);
+        detail::SetPixelShortcuts(true);
+        for (size_t k = 0; k < pictures.size(); ++k) {
+            const std::vector<uint32_t>& expected = k % 2 ? capped : full;
+            int differ = 0;
+            for (size_t i = 0; i < expected.size(); ++i) differ += pictures[k][i] != expected[i];
+            EXPECT_EQ(differ, 0) << scene << ", picture " << k;
+        }
+    };
+    compare("wall in front");
+    // What the comparison rests on is in the picture: the wall, the panel and the label.
+    EXPECT_NE(full[120 * 323 + 100], full[5 * 323 + 5]);
+    EXPECT_NE(capped, full);
+    // The crowd the wall hid shows once it is gone, whatever the last frame's depth was.
+    wall.GetGameObject().GetTransform().SetPosition({-1.5f, 30, -6});
+    compare("wall gone");
+    detail::SetRasterThreads(threadsBefore);
+    Sprites::Remove("Round");
 }
 
 // [SECTION] content
