@@ -109,6 +109,12 @@ void UnitLevel::LevelUp() {
         l->waitingForChoice = false;
         l->ShowLevelUp();
     });
+    // A window that did not open (none installed: a headless run) will never call back: the
+    // level-ups go on without a choice.
+    if (!ui.IsActive() && waitingForChoice && choice == ticket) {
+        waitingForChoice = false;
+        ShowLevelUp();
+    }
 }
 
 }  // namespace Game

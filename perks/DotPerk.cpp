@@ -14,8 +14,10 @@ void DotPerk::OnHitAction(Game::Bullets::BulletBase&, Game::Destroyable::HitInfo
     const Game::WeaponController* weapons = PlayerWeapons(sender);
     const float d = weapons ? weapons->DPS() : hitInfo.Damage;
     const Game::Damage tick(d * damageCoef / time * tickInterval, damageElement);
-    target->Buffs().AddBuff(
-        std::make_shared<Game::Dot>(tick, tickInterval, buffPreset, target, sender, time));
+    Game::Dot fresh(tick, tickInterval, buffPreset, target, sender, time);
+    if (spare && spare.use_count() == 1) *spare = fresh;
+    else spare = std::make_shared<Game::Dot>(fresh);
+    target->Buffs().AddBuff(spare);
 }
 
 void DotPerk::OnLoaded() {

@@ -8,6 +8,10 @@
 #include "combat/Destroyable.h"
 #include "perks/OnBulletHitPerk.h"
 
+namespace Game {
+class Dot;
+}
+
 namespace Data::Perks {
 
 class DotPerk : public OnBulletHitPerk {
@@ -20,6 +24,11 @@ public:
 
     void OnHitAction(Game::Bullets::BulletBase& bullet, Game::Destroyable::HitInfo& hitInfo) override;
     void OnLoaded() override;
+
+private:
+    // Most hits renew a burn the target already carries, and the buff manager then keeps none
+    // of the buff offered: that one is offered again at the next hit instead of a new one.
+    std::shared_ptr<Game::Dot> spare;
 };
 
 }  // namespace Data::Perks

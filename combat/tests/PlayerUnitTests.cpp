@@ -425,6 +425,25 @@ TEST_F(PlayerUnitTest, OneLumpPastTwoThresholdsOpensTwoWindowsInTurn) {
     EXPECT_EQ(ui.levels, (std::vector<int>{2, 3}));
 }
 
+TEST_F(PlayerUnitTest, WithoutAPerkWindowTheLevelUpsGoOnAndLogEachOffer) {
+    ILevelUpUi::SetCurrent(nullptr);  // the do-nothing window of a headless run
+    PlayerUnit& hero = MakeHero();
+    hero.Init(Info(), {});
+    perks->Items = {std::make_shared<RecordPerk>()};
+    UnitLevel& level = *hero.UnitLevel();
+    level.AddExp(Data::UnitLevels::Instance()->Experience[1] + 1);
+    Seconds(2.1);
+    EXPECT_EQ(level.Level(), 2);
+    Seconds(2.1);
+    EXPECT_EQ(level.Level(), 3);
+    EXPECT_TRUE(log->Contains(engine::LogLevel::Info, "Level up to 2: perks offered: RecordPerk"));
+    EXPECT_TRUE(log->Contains(engine::LogLevel::Info, "Level up to 3: perks offered: RecordPerk"));
+    EXPECT_FALSE(level.LevelUpPending());
+    // Nothing was chosen for the player.
+    const auto* held = hero.ParamsManager()->Perks();
+    EXPECT_TRUE(!held || held->empty());
+}
+
 TEST_F(PlayerUnitTest, LevelUpWaitsInRealTimeWhileGameTimeIsFrozen) {
     PlayerUnit& hero = MakeHero();
     hero.Init(Info(), {});
@@ -513,7 +532,8 @@ TEST_F(PlayerUnitTest, PerksCheckerGivesItsPerksASecondLater) {
     auto& checker = hero.GetGameObject().AddComponent<PerksChecker>();
     checker.perks = {std::make_shared<RecordPerk>(), nullptr};
     Seconds(0.9);
-    EXPECT_EQ(hero.ParamsManager()->Perks(), nullptr);
+    const auto* held = hero.ParamsManager()->Perks();
+    EXPECT_TRUE(!held || held->empty());
     Seconds(0.2);
     ASSERT_NE(hero.ParamsManager()->Perks(), nullptr);
     EXPECT_EQ(hero.ParamsManager()->Perks()->size(), 1u);

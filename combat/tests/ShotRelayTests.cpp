@@ -47,6 +47,15 @@ TEST_F(CombatTest, ShotsAndTheirHitsReachThePerksOnceAndNotAfterTheShot) {
     EXPECT_EQ(hits, 2);
     bullet.Hide();
 
+    // A hit listener that stops the bullet keeps that hit from no one.
+    weapon.OnShoot.Invoke(bullet, params);
+    bullet.Launch(params);
+    bullet.OnHit.AddListener([](BulletBase& b, HitInfo&) { b.Hide(); });
+    bullet.Hit(&other, {2, 0, 0}, {-1, 0, 0});
+    EXPECT_EQ(hits, 3);
+    EXPECT_FALSE(bullet.IsAlive());
+    EXPECT_EQ(bullet.hitRelay.Get(), nullptr);
+
     // A manager that goes away leaves nothing on the weapon.
     engine::Destroy(pm);
     Frames(1);

@@ -105,6 +105,18 @@ TEST_F(HitPerkTest, DamageOverTimeSpreadsTheHerosDpsOverItsTime) {
     Seconds(1.5);
     ASSERT_EQ(otherHits->size(), 2u);
     EXPECT_FLOAT_EQ(otherHits->front().first, 15);
+    // The burn offered to the second target is not the first one's any more.
+    EXPECT_EQ(hits->size(), 2u);
+
+    // Hits on a burning target renew its burn; none of them adds a second one.
+    dot->time = 1;
+    for (int i = 0; i < 3; ++i) {
+        HitInfo again = HitOn(enemy, 7, hero);
+        dot->OnHitAction(Bullet(hero), again);
+    }
+    EXPECT_EQ(enemy.Buffs().ActiveBuffs().size(), 1u);
+    Seconds(1.5);
+    EXPECT_EQ(hits->size(), 4u);
 }
 
 TEST_F(HitPerkTest, AHeadShotKillsOrdinaryEnemiesThroughArmourAndDodgeButNeverABoss) {
