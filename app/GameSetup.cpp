@@ -16,6 +16,7 @@
 #include "items/Skins.h"
 #include "items/Talents.h"
 #include "items/UnitLevels.h"
+#include "perks/PerkTypes.h"
 #include "platform/animation/AnimationTypes.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Log.h"
@@ -93,6 +94,7 @@ void RegisterContentTypes() {
     engine::FrameRenderer::RegisterTypes();
     Tollvane::RegisterPresentationTypes();
     Game::RegisterRunMapTypes();
+    Game::RegisterPerkTypes();
 }
 
 void AddSystems(engine::Engine& eng) {
@@ -162,6 +164,7 @@ std::vector<std::string> CheckContent() {
     for (auto& fault : Game::CheckWeaponContent()) faults.push_back(std::move(fault));
     for (auto& fault : Game::CheckMapContent()) faults.push_back(std::move(fault));
     for (auto& fault : Game::CheckLootContent()) faults.push_back(std::move(fault));
+    for (auto& fault : Game::CheckPerkContent()) faults.push_back(std::move(fault));
     // An enumeration without declared values would take any number from content.
     for (const auto& field : engine::Registry::UndeclaredEnums())
         faults.push_back("content type field " + field +

@@ -4,20 +4,13 @@
 
 #include "combat/BaseUnit.h"
 #include "perks/BasePerk.h"
-#include "perks/IPerkRegistry.h"
+#include "perks/Perks.h"
 #include "weapons/BulletBase.h"
 #include "weapons/WeaponController.h"
 
 namespace Game {
 
 ParamsManager::ParamsManager() {
-    engine::Handle<ParamsManager> self(this);
-    hitRelay = [self](Bullets::BulletBase& bullet, Destroyable::HitInfo& hitInfo) {
-        if (ParamsManager* pm = self.Get()) pm->BulletHitReceiver(bullet, hitInfo);
-    };
-    hideRelay = [self](Bullets::BulletBase& bullet) {
-        if (ParamsManager* pm = self.Get()) pm->BulletHideReceiver(bullet);
-    };
     for (int i = 0; i < ParamCount; ++i)
         params[static_cast<size_t>(i)] = DefaultValue(static_cast<ParamTypes>(i));
 }
@@ -120,8 +113,22 @@ void ParamsManager::RemovePerk(const PerkPtr& perk) {
     if (it != perks->end()) perks->erase(it);
 }
 
-std::vector<ParamsManager::PerkPtr> ParamsManager::GetAvailablePerks(int rarity) const {
-    std::vector<PerkPtr> list = Data::Perks::IPerkRegistry::Current().GetAllByRarity(rarity);
+void ParamsManager::RemovePerk(Data::Perks::BasePerk* perk) {
+    if (!perk) return;
+    if (perks)
+        for (const PerkPtr& held : *perks)
+            if (held.get() == perk) {
+                RemovePerk(PerkPtr(held));
+                return;
+            }
+    perk->Remove(*this);
+}
+
+std::vector<ParamsManager::PerkPtr> ParamsManager::GetAvailablePerks(
+    Data::Items::Rarity::Type rarity) const {
+    const Data::Perks::Perks* catalogue = Data::Perks::Perks::Instance();
+    if (!catalogue) return {};
+    std::vector<PerkPtr> list = catalogue->GetAllByRarity(rarity);
     for (size_t i = 0; i < list.size(); ++i) {
         if (!IsPerkAvailable(list[i].get())) {
             list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
@@ -133,13 +140,9 @@ std::vector<ParamsManager::PerkPtr> ParamsManager::GetAvailablePerks(int rarity)
 
 void ParamsManager::ShootReceiver(Bullets::BulletBase& bullet,
                                   Bullets::BulletParams& bulletParams) {
-    // The bullet drops every listener when it stops, so these never outlive the shot. Hooking
-    // a bullet copies its listener lists, so a unit whose hits nobody hears (no hit perk yet)
-    // fires without allocating.
-    if (!OnBulletHit.Empty()) {
-        bullet.OnHit.AddListener(hitRelay);
-        bullet.OnHide.AddListener(hideRelay);
-    }
+    // The bullet's relay slot, cleared when the bullet stops, so it never outlives the shot and
+    // a pooled bullet carries no former shot's relay.
+    if (!OnBulletHit.Empty()) bullet.hitRelay = this;
     OnShoot.Invoke(bullet, bulletParams);
 }
 
@@ -148,8 +151,7 @@ void ParamsManager::BulletHitReceiver(Bullets::BulletBase& bullet, Destroyable::
 }
 
 void ParamsManager::BulletHideReceiver(Bullets::BulletBase& bullet) {
-    bullet.OnHit.RemoveListener(hitRelay);
-    bullet.OnHide.RemoveListener(hideRelay);
+    if (bullet.hitRelay.Get() == this) bullet.hitRelay.Reset();
 }
 
 void ParamsManager::OnDestroy() {

@@ -11,6 +11,7 @@
 
 #include "combat/Destroyable.h"
 #include "combat/ElementType.h"
+#include "items/Rarity.h"
 #include "platform/core/Event.h"
 #include "platform/scene/Behaviour.h"
 
@@ -85,11 +86,14 @@ public:
 
     // Perks are told apart by their asset name.
     void AddPerk(const PerkPtr& perk);
+    // Remove, then the first entry of that very perk leaves the list.
     void RemovePerk(const PerkPtr& perk);
+    void RemovePerk(Data::Perks::BasePerk* perk);
     bool IsPerkAvailable(const Data::Perks::BasePerk* perk) const;
     bool IsPerkAvailable(const PerkPtr& perk) const { return IsPerkAvailable(perk.get()); }
-    // Perks of that rarity (by its number) from the perk registry that this unit may still take.
-    std::vector<PerkPtr> GetAvailablePerks(int rarity) const;
+    // Perks of that rarity from the perk catalogue that this unit may still take, in catalogue
+    // order; empty when there is no catalogue.
+    std::vector<PerkPtr> GetAvailablePerks(Data::Items::Rarity::Type rarity) const;
     // None until the first perk is added.
     const std::vector<PerkPtr>* Perks() const { return perks.get(); }
 
@@ -116,10 +120,6 @@ private:
     engine::Handle<BaseUnit> unitController;
     // The weapon controller ShootReceiver is subscribed to.
     engine::Handle<Game::WeaponController> shotSource;
-    // Made once so that a bullet still flying when this manager is gone calls nothing dead,
-    // and so that each can be taken off the bullet again.
-    engine::Delegate<void(Bullets::BulletBase&, Destroyable::HitInfo&)> hitRelay;
-    engine::Delegate<void(Bullets::BulletBase&)> hideRelay;
 };
 
 using ParamTypes = ParamsManager::ParamTypes;

@@ -15,7 +15,7 @@ void ShieldObject::Awake() {
 void ShieldObject::Subscribe() {
     // A shield stands in a battle's room; without a map there is no room to end.
     MapInfo* map = MapInfo::IsInstanced() ? MapInfo::Instance() : nullptr;
-    if (!map || roomMap.Get() == map) return;
+    if (keepThroughRoomChanges || !map || roomMap.Get() == map) return;
     Unsubscribe();
     roomMap = map;
     map->OnRoomChange.AddListener(
@@ -36,6 +36,11 @@ void ShieldObject::Unsubscribe() {
 }
 
 void ShieldObject::OnRoomChange(Room*, EnemiesPreset*) { Die(this); }
+
+void ShieldObject::KeepThroughRoomChanges() {
+    keepThroughRoomChanges = true;
+    Unsubscribe();
+}
 
 void ShieldObject::SetMaxHealthFrom(const BaseUnit* thrower) {
     const Game::ParamsManager* pm = thrower ? thrower->ParamsManager() : nullptr;

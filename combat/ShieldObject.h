@@ -30,6 +30,11 @@ public:
     float Hit(HitInfo& hitInfo) override;
     void Die(Destroyable* from) override;
 
+    // For shields that only damage should break (a flying-shield set's): no room change ends
+    // this shield from now on, nor after a later Init.
+    void KeepThroughRoomChanges();
+    bool KeptThroughRoomChanges() const { return keepThroughRoomChanges; }
+
     BaseUnit* Owner() const { return owner.Get(); }
     float ArmorBonus() const { return armorBonus; }
     bool Dead() const { return dead; }
@@ -49,6 +54,7 @@ private:
     engine::Handle<MapInfo> roomMap;
     // Die runs once per life: damage, the room change and the creator's timer may all reach it.
     bool dead = false;
+    bool keepThroughRoomChanges = false;
 };
 
 }  // namespace Game

@@ -49,6 +49,9 @@ public:
     std::vector<AdditionParamValue> AdditionParamValues;
     // Handed to the unit's ParamsManager in order when the hero is initialised.
     std::vector<ParamValue> ParamValues;
+    // The addition perks whose values this record holds, one name per copy, so a perk held
+    // across runs adds to each new record once and a resurrection adds nothing.
+    std::vector<std::string> PerkAdditions;
 
     // The first entry of that type; none when there is none.
     AdditionParamValue* GetAdditionParam(AdditionParamsType type);

@@ -8,36 +8,14 @@
 #include "battle_ui/ITextController.h"
 #include "combat/IEffectsPool.h"
 #include "combat/ILevelUpUi.h"
-#include "combat/IPerkRoller.h"
 #include "combat/PlayerUnit.h"
+#include "combat/TextCase.h"
 #include "items/UnitLevels.h"
+#include "platform/core/Log.h"
+#include "run_map/LootRoll.h"
 #include "platform/scene/GameObject.h"
 
 namespace Game {
-
-namespace {
-// Upper case of a UTF-8 text: Latin and Cyrillic letters (the game's languages); others stay.
-std::string Upper(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 'a' && c <= 'z') {
-            out += static_cast<char>(c - 'a' + 'A');
-        } else if ((c == 0xD0 || c == 0xD1) && i + 1 < text.size()) {
-            unsigned cp = ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3Fu);
-            if (cp >= 0x430 && cp <= 0x44F) cp -= 0x20;
-            else if (cp >= 0x450 && cp <= 0x45F) cp -= 0x50;
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-            ++i;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
-}
-}  // namespace
 
 void UnitLevel::Init(PlayerUnit* unit) {
     experience = 0;
@@ -110,9 +88,13 @@ void UnitLevel::LevelUp() {
     ILevelUpUi& ui = ILevelUpUi::Current();
     ui.ShowLevel(level);
     ui.ShowExp(ExpFill());
-    std::vector<IPerkRoller::PerkPtr> perks =
-        IPerkRoller::Current().RollPerks(table->LevelUpPerksDrop, unit ? unit->ParamsManager() : nullptr);
+    std::vector<LootRoll::PerkPtr> perks =
+        LootRoll::RollPerks(table->LevelUpPerksDrop, unit ? unit->ParamsManager() : nullptr);
     perks.erase(std::remove(perks.begin(), perks.end(), nullptr), perks.end());
+    std::string offer;
+    for (const auto& perk : perks) offer += (offer.empty() ? "" : ", ") + perk->Name();
+    engine::Log::Info("Level up to " + std::to_string(level) + ": perks offered: " +
+                      (offer.empty() ? "none" : offer));
     if (perks.empty()) {
         // Nothing to choose: straight on to the next level, if the experience holds one.
         ShowLevelUp();
@@ -121,12 +103,18 @@ void UnitLevel::LevelUp() {
     waitingForChoice = true;
     const int ticket = ++choice;
     engine::Handle<UnitLevel> self(this);
-    ui.Show(perks, Upper(UI::ITextController::Localize("levelUp")), [self, ticket] {
+    ui.Show(perks, ToUpper(UI::ITextController::Localize("levelUp")), [self, ticket] {
         UnitLevel* l = self.Get();
         if (!l || l->choice != ticket || !l->waitingForChoice) return;
         l->waitingForChoice = false;
         l->ShowLevelUp();
     });
+    // A window that did not open (none installed: a headless run) will never call back: the
+    // level-ups go on without a choice.
+    if (!ui.IsActive() && waitingForChoice && choice == ticket) {
+        waitingForChoice = false;
+        ShowLevelUp();
+    }
 }
 
 }  // namespace Game

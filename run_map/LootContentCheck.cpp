@@ -3,8 +3,10 @@
 #include <cmath>
 #include <exception>
 #include <filesystem>
+#include <type_traits>
 
 #include "items/ItemCreator.h"
+#include "perks/Perks.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/templates/Registry.h"
@@ -13,26 +15,31 @@ namespace Game {
 
 namespace {
 
-bool IsItemDrop(const engine::FieldInfo& field) {
-    // The registry keeps one value table per field type, so a field holds an ItemDropParams
-    // exactly when it shares that table.
-    return field.ops == engine::detail::OpsOf<ItemDropParams>();
+// The registry keeps one value table per field type, so a field holds a T exactly when it
+// shares that table.
+template <class T>
+bool Holds(const engine::FieldInfo& field) {
+    return field.ops == engine::detail::OpsOf<T>();
 }
 
-// Reads one authored drop through the registry (the field reader names its own faults) and
+// Reads one authored table through the registry (the field reader names its own faults) and
 // checks what the reader cannot judge alone.
-void CheckDropJson(const engine::Json& value, const std::string& file, const std::string& entry,
-                   const std::string& field, std::vector<std::string>& faults) {
-    ItemDropParams params;
+template <class T>
+void CheckTableJson(const engine::Json& value, const std::string& file, const std::string& entry,
+                    const std::string& field, std::vector<std::string>& faults) {
+    T params;
     try {
         engine::detail::ReadContext ctx;
         ctx.file = file;
-        engine::detail::OpsOf<ItemDropParams>()->read(value, &params, ctx);
+        engine::detail::OpsOf<T>()->read(value, &params, ctx);
     } catch (const std::exception&) {
-        // A drop the reader refuses is reported by the template or asset check.
+        // A table the reader refuses is reported by the template or asset check.
         return;
     }
-    CheckItemDropParams(params, file + ": " + entry, field, faults);
+    if constexpr (std::is_same_v<T, ItemDropParams>)
+        CheckItemDropParams(params, file + ": " + entry, field, faults);
+    else
+        CheckPerksDropParams(params, file + ": " + entry, field, faults);
 }
 
 void CheckFields(const engine::TypeInfo& type, const engine::Json& fields,
@@ -40,7 +47,11 @@ void CheckFields(const engine::TypeInfo& type, const engine::Json& fields,
                  std::vector<std::string>& faults) {
     for (auto it = fields.begin(); it != fields.end(); ++it) {
         const engine::FieldInfo* field = type.FindField(it.key());
-        if (field && IsItemDrop(*field)) CheckDropJson(*it, file, entry, it.key(), faults);
+        if (!field) continue;
+        if (Holds<ItemDropParams>(*field))
+            CheckTableJson<ItemDropParams>(*it, file, entry, it.key(), faults);
+        else if (Holds<Data::PerksDropParams>(*field))
+            CheckTableJson<Data::PerksDropParams>(*it, file, entry, it.key(), faults);
     }
 }
 
@@ -96,6 +107,27 @@ void CheckItemDropParams(const ItemDropParams& params, const std::string& where,
         if (creator && !creator->GetItemPreset(row.ItemPreset))
             faults.push_back(at(rowAt + "ItemPreset") + "no item preset \"" + row.ItemPreset + "\"");
     }
+}
+
+void CheckPerksDropParams(const Data::PerksDropParams& params, const std::string& where,
+                          const std::string& field, std::vector<std::string>& faults) {
+    auto at = [&](const std::string& sub) { return where + ", field \"" + field + "." + sub + "\": "; };
+    if (params.Count < 0) faults.push_back(at("Count") + "must be 0 or more");
+    for (size_t i = 0; i < params.PerksChances.size(); ++i)
+        if (!(std::isfinite(params.PerksChances[i].Value) && params.PerksChances[i].Value >= 0))
+            faults.push_back(at("PerksChances[" + std::to_string(i) + "].Value") +
+                             "must be 0 or more");
+    if (params.RequiredPerks.empty()) return;
+    const Data::Perks::Perks* catalogue = nullptr;
+    {
+        engine::LogCapture quiet;  // the catalogue's own faults are its check's to report
+        catalogue = Data::Perks::Perks::Instance();
+    }
+    if (!catalogue) return;
+    for (size_t i = 0; i < params.RequiredPerks.size(); ++i)
+        if (!catalogue->Find(params.RequiredPerks[i]))
+            faults.push_back(at("RequiredPerks[" + std::to_string(i) + "]") + "no perk \"" +
+                             params.RequiredPerks[i] + "\" in the perk catalogue");
 }
 
 void CheckLootJson(const engine::Json& root, const std::string& file,

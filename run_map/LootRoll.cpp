@@ -8,7 +8,7 @@
 #include "items/ItemCreator.h"
 #include "items/ItemPreset.h"
 #include "items/Skins.h"
-#include "perks/IPerkRegistry.h"
+#include "perks/Perks.h"
 #include "platform/core/Random.h"
 #include "platform/templates/Registry.h"
 
@@ -17,12 +17,11 @@ namespace Game {
 namespace {
 using Data::Items::Rarity;
 
-// A required perk by its name, from the catalogue; none when no perk has that name.
+// A required perk by its name, from the catalogue; none when no perk has that name (the
+// content check refuses such a name).
 LootRoll::PerkPtr FindPerk(const std::string& name) {
-    for (int r = 0; r < Rarity::Count; ++r)
-        for (const LootRoll::PerkPtr& perk : Data::Perks::IPerkRegistry::Current().GetAllByRarity(r))
-            if (perk && perk->Name() == name) return perk;
-    return nullptr;
+    const Data::Perks::Perks* catalogue = Data::Perks::Perks::Instance();
+    return catalogue ? catalogue->Find(name) : nullptr;
 }
 }  // namespace
 
@@ -51,10 +50,10 @@ std::vector<LootRoll::PerkPtr> LootRoll::RollPerks(const Data::PerksDropParams& 
 std::vector<LootRoll::PerkPtr> LootRoll::Candidates(Rarity::Type rarity,
                                                     ParamsManager* paramsManager,
                                                     const std::vector<PerkPtr>* exept) {
-    const int r = static_cast<int>(rarity);
-    std::vector<PerkPtr> list = paramsManager
-                                    ? paramsManager->GetAvailablePerks(r)
-                                    : Data::Perks::IPerkRegistry::Current().GetAllByRarity(r);
+    std::vector<PerkPtr> list;
+    if (paramsManager) list = paramsManager->GetAvailablePerks(rarity);
+    else if (const Data::Perks::Perks* catalogue = Data::Perks::Perks::Instance())
+        list = catalogue->GetAllByRarity(rarity);
     if (exept)
         for (const PerkPtr& out : *exept) {
             if (!out) continue;

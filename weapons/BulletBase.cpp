@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "combat/IEffectsPool.h"
+#include "combat/ParamsManager.h"
 #include "items/ShootWeaponParams.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -179,7 +180,11 @@ void BulletBase::Hit(Destroyable* target, engine::Vector3 point, engine::Vector3
     engine::Handle<Destroyable> victim(target);
     target->Hit(hitInfo);
     hittedTargets.push_back(victim);
+    // Taken before the listeners run, as they are: one that stops the bullet must not keep
+    // this hit from the shooter's perks.
+    const engine::Handle<ParamsManager> relay = hitRelay;
     OnHit.Invoke(*this, hitInfo);
+    if (ParamsManager* pm = relay.Get()) pm->BulletHitReceiver(*this, hitInfo);
     // Hidden only now: hiding drops the hit listeners, and the last hit must reach them too.
     if (!passes && isAlive) {
         ShowExplosion();
@@ -193,6 +198,8 @@ void BulletBase::Hide() {
     hideTimer = -1;
     if (engine::GameObject* body = bulletBody.Get()) body->SetActive(false);
     OnHide.Invoke(*this);
+    if (ParamsManager* relay = hitRelay.Get()) relay->BulletHideReceiver(*this);
+    hitRelay.Reset();
     OnHide.RemoveAllListeners();
     OnHit.RemoveAllListeners();
     const BulletTrail* t = trail.Get();

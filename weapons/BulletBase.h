@@ -18,6 +18,10 @@
 #include "weapons/BulletTrail.h"
 #include "weapons/HitChecker.h"
 
+namespace Game {
+class ParamsManager;
+}
+
 namespace Game::Bullets {
 
 class BulletsController;
@@ -46,6 +50,10 @@ public:
     BulletParams params;
     // Targets this bullet has damaged (emptied by a ricochet).
     std::vector<engine::Handle<Destroyable>> hittedTargets;
+    // The parameter manager that hears this shot's hits after OnHit (its perks act on them);
+    // none for most shots. A slot rather than a listener: hooking every shot of a hero with hit
+    // perks onto OnHit would copy the listener lists at each shot.
+    engine::Handle<ParamsManager> hitRelay;
 
     BulletBase();
 

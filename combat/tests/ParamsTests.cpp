@@ -6,7 +6,7 @@
 
 #include "combat/tests/CombatFixture.h"
 #include "perks/BasePerk.h"
-#include "perks/IPerkRegistry.h"
+#include "perks/Perks.h"
 
 namespace CombatTests {
 
@@ -81,13 +81,6 @@ public:
     int added = 0, removed = 0, reinits = 0;
 };
 
-struct Registry : Data::Perks::IPerkRegistry {
-    std::vector<std::shared_ptr<Data::Perks::BasePerk>> all;
-    std::vector<std::shared_ptr<Data::Perks::BasePerk>> GetAllByRarity(int rarity) override {
-        return rarity == 2 ? all : std::vector<std::shared_ptr<Data::Perks::BasePerk>>{};
-    }
-};
-
 TEST_F(CombatTest, PerksStackUpToTheirMaximumAndNeedTheirRequirement) {
     BaseUnit& unit = MakeUnit(100);
     ParamsManager& pm = *unit.ParamsManager();
@@ -111,11 +104,14 @@ TEST_F(CombatTest, PerksStackUpToTheirMaximumAndNeedTheirRequirement) {
     pm.AddPerk(std::make_shared<TestPerk>("Base"));
     EXPECT_TRUE(pm.IsPerkAvailable(chained));
 
-    Registry registry;
-    registry.all = {twice, chained, never};
-    Data::Perks::IPerkRegistry::SetCurrent(&registry);
-    auto offered = pm.GetAvailablePerks(2);
-    Data::Perks::IPerkRegistry::SetCurrent(nullptr);
+    auto catalogue = std::make_shared<Data::Perks::Perks>();
+    auto common = std::make_shared<TestPerk>("Common");
+    common->Rarity = Data::Items::Rarity::Type::Common;
+    for (auto* p : {twice.get(), chained.get(), never.get()}) p->Rarity = Data::Items::Rarity::Type::Rare;
+    catalogue->Items = {twice, common, chained, never};
+    Data::Perks::Perks::SetInstance(catalogue);
+    auto offered = pm.GetAvailablePerks(Data::Items::Rarity::Type::Rare);
+    Data::Perks::Perks::SetInstance(nullptr);
     ASSERT_EQ(offered.size(), 1u);
     EXPECT_EQ(offered[0], chained);
 

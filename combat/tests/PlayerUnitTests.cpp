@@ -9,7 +9,6 @@
 #include "CombatFixture.h"
 #include "combat/CombatTypes.h"
 #include "combat/ILevelUpUi.h"
-#include "combat/IPerkRoller.h"
 #include "combat/PerksChecker.h"
 #include "combat/PlayerMover.h"
 #include "combat/PlayerUnit.h"
@@ -24,6 +23,7 @@
 #include "items/Skins.h"
 #include "items/UnitLevels.h"
 #include "perks/BasePerk.h"
+#include "perks/Perks.h"
 #include "platform/animation/AnimationTypes.h"
 #include "platform/core/Time.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -89,13 +89,6 @@ struct LevelUpUiRecorder : ILevelUpUi {
     }
 };
 
-struct PerkRollerStub : IPerkRoller {
-    std::vector<PerkPtr> offer;
-    std::vector<PerkPtr> RollPerks(const Data::PerksDropParams&, ParamsManager*) override {
-        return offer;
-    }
-};
-
 class PlayerUnitTest : public CombatTest {
 protected:
     void SetUp() override {
@@ -108,12 +101,13 @@ protected:
         Tollvane::Localizator::LoadTable(
             "Key\tEnglish\ndodge\t<dodge>\nresist\t<resist>\nlevelUp\tLevel up!\n");
         ILevelUpUi::SetCurrent(&ui);
-        IPerkRoller::SetCurrent(&roller);
+        // No perks until a test offers some: a level-up then opens no window.
+        Data::Perks::Perks::SetInstance(perks);
         ASSERT_NE(Data::UnitLevels::Instance(), nullptr);
     }
     void TearDown() override {
         ILevelUpUi::SetCurrent(nullptr);
-        IPerkRoller::SetCurrent(nullptr);
+        Data::Perks::Perks::SetInstance(nullptr);
         CombatTest::TearDown();
     }
 
@@ -149,7 +143,7 @@ protected:
         return s;
     }
     LevelUpUiRecorder ui;
-    PerkRollerStub roller;
+    std::shared_ptr<Data::Perks::Perks> perks = std::make_shared<Data::Perks::Perks>();
 };
 
 TEST_F(PlayerUnitTest, MaximaFromBaseAdditionsItemsAndParameters) {
@@ -359,9 +353,8 @@ TEST_F(PlayerUnitTest, ExperienceGainsTheBonusAndStopsAtTheTopLevel) {
     EXPECT_TRUE(bonused.LevelUpPending());
     engine::DestroyImmediate(hero.GetGameObject());  // its level-up goes with it
 
-    // The empty default offer skips every window: one level per 2 s up to the top. Landing
-    // exactly on the last threshold makes the top level's fill 0/0 unless it is taken as full.
-    IPerkRoller::SetCurrent(nullptr);
+    // An empty offer skips every window: one level per 2 s up to the top. Landing exactly on
+    // the last threshold makes the top level's fill 0/0 unless it is taken as full.
     PlayerUnit& other = MakeHero();
     other.Init(Info(), {});
     UnitLevel& level = *other.UnitLevel();
@@ -391,7 +384,8 @@ TEST_F(PlayerUnitTest, OneLumpPastTwoThresholdsOpensTwoWindowsInTurn) {
     hero.Init(std::move(info), {});
     HitInfo hit = MakeHit(hero, 30, HitSource::None);
     hero.Hit(hit);
-    roller.offer = {nullptr, std::make_shared<RecordPerk>(), nullptr};
+    // The only perk there is: one entry of the three rolled, the others none.
+    perks->Items = {std::make_shared<RecordPerk>()};
     const auto& table = *Data::UnitLevels::Instance();
     UnitLevel& level = *hero.UnitLevel();
     level.AddExp(table.Experience[1] + 1);  // two thresholds at once
@@ -404,6 +398,7 @@ TEST_F(PlayerUnitTest, OneLumpPastTwoThresholdsOpensTwoWindowsInTurn) {
     ASSERT_EQ(ui.windows.size(), 1u);
     EXPECT_EQ(ui.windows[0].title, "LEVEL UP!");
     EXPECT_EQ(ui.windows[0].perks.size(), 1u);  // empty entries are not offered
+    EXPECT_TRUE(log->Contains(engine::LogLevel::Info, "Level up to 2: perks offered: RecordPerk"));
     EXPECT_FLOAT_EQ(hero.Health.Value, 75);     // healed on the level-up
     // While the window waits, more experience starts nothing.
     level.AddExp(1);
@@ -428,6 +423,25 @@ TEST_F(PlayerUnitTest, OneLumpPastTwoThresholdsOpensTwoWindowsInTurn) {
     EXPECT_EQ(level.Level(), 3);
     EXPECT_EQ(ui.windows.size(), 2u);
     EXPECT_EQ(ui.levels, (std::vector<int>{2, 3}));
+}
+
+TEST_F(PlayerUnitTest, WithoutAPerkWindowTheLevelUpsGoOnAndLogEachOffer) {
+    ILevelUpUi::SetCurrent(nullptr);  // the do-nothing window of a headless run
+    PlayerUnit& hero = MakeHero();
+    hero.Init(Info(), {});
+    perks->Items = {std::make_shared<RecordPerk>()};
+    UnitLevel& level = *hero.UnitLevel();
+    level.AddExp(Data::UnitLevels::Instance()->Experience[1] + 1);
+    Seconds(2.1);
+    EXPECT_EQ(level.Level(), 2);
+    Seconds(2.1);
+    EXPECT_EQ(level.Level(), 3);
+    EXPECT_TRUE(log->Contains(engine::LogLevel::Info, "Level up to 2: perks offered: RecordPerk"));
+    EXPECT_TRUE(log->Contains(engine::LogLevel::Info, "Level up to 3: perks offered: RecordPerk"));
+    EXPECT_FALSE(level.LevelUpPending());
+    // Nothing was chosen for the player.
+    const auto* held = hero.ParamsManager()->Perks();
+    EXPECT_TRUE(!held || held->empty());
 }
 
 TEST_F(PlayerUnitTest, LevelUpWaitsInRealTimeWhileGameTimeIsFrozen) {
@@ -518,7 +532,8 @@ TEST_F(PlayerUnitTest, PerksCheckerGivesItsPerksASecondLater) {
     auto& checker = hero.GetGameObject().AddComponent<PerksChecker>();
     checker.perks = {std::make_shared<RecordPerk>(), nullptr};
     Seconds(0.9);
-    EXPECT_EQ(hero.ParamsManager()->Perks(), nullptr);
+    const auto* held = hero.ParamsManager()->Perks();
+    EXPECT_TRUE(!held || held->empty());
     Seconds(0.2);
     ASSERT_NE(hero.ParamsManager()->Perks(), nullptr);
     EXPECT_EQ(hero.ParamsManager()->Perks()->size(), 1u);

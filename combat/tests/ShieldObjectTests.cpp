@@ -84,6 +84,25 @@ TEST_F(ShieldObjectTest, EveryShieldFallsWhenTheNextRoomBegins) {
     NextRoom();
 }
 
+TEST_F(ShieldObjectTest, AShieldKeptThroughRoomChangesFallsOnlyToDamage) {
+    ShieldObject& kept = MakeShield(10);
+    kept.KeepThroughRoomChanges();
+    engine::Handle<ShieldObject> shield(&kept);
+    NextRoom();
+    Frames(1);
+    ASSERT_TRUE(shield);
+    // A new life of the shield does not hear rooms either.
+    shield->Init();
+    NextRoom();
+    Frames(1);
+    ASSERT_TRUE(shield);
+    EXPECT_EQ(map->OnRoomChange.Count(), 0u);
+    HitInfo hit = MakeHit(*shield, 20, HitSource::Range);
+    shield->Hit(hit);
+    Frames(1);
+    EXPECT_FALSE(shield);
+}
+
 TEST_F(ShieldObjectTest, AShieldThatOutlivesItsMapFallsWithoutTouchingIt) {
     engine::Handle<ShieldObject> shield(&MakeShield(10));
     engine::DestroyImmediate(map->GetGameObject());

@@ -26,19 +26,35 @@ TEST_F(CombatTest, ShotsAndTheirHitsReachThePerksOnceAndNotAfterTheShot) {
     pm.OnBulletHit.AddListener([&](BulletBase&, HitInfo&) { ++hits; });
 
     BulletBase& bullet = engine::GameObject::Create("Bullet").AddComponent<BulletBase>();
-    BulletParams params;
+    BaseUnit& enemy = MakeUnit(100);
+    BaseUnit& other = MakeUnit(100);
+    BulletParams params({0, 0, 0}, {1, 0, 0}, true, 10, Damage(5), &hero, 100, 0, 0, nullptr, 0,
+                        0);
     weapon.OnShoot.Invoke(bullet, params);
     EXPECT_EQ(shots, 1);
     EXPECT_EQ(params.Penetrating, 1000);
-    BaseUnit& enemy = MakeUnit(100);
-    HitInfo hit = MakeHit(enemy, 5, HitSource::Range, &hero);
-    bullet.OnHit.Invoke(bullet, hit);
-    EXPECT_EQ(hits, 1);
-    bullet.OnHide.Invoke(bullet);
-    EXPECT_EQ(bullet.OnHit.Count(), 0u);
-    EXPECT_EQ(bullet.OnHide.Count(), 0u);
-    bullet.OnHit.Invoke(bullet, hit);  // the pooled bullet's next shot is not ours
-    EXPECT_EQ(hits, 1);
+    bullet.Launch(params);
+    bullet.Hit(&enemy, {1, 0, 0}, {-1, 0, 0});
+    bullet.Hit(&enemy, {1, 0, 0}, {-1, 0, 0});  // a target is damaged once per bullet
+    bullet.Hit(&other, {2, 0, 0}, {-1, 0, 0});
+    EXPECT_EQ(hits, 2);
+    bullet.Hide();
+    EXPECT_EQ(bullet.hitRelay.Get(), nullptr);
+
+    // The pooled bullet's next shot, fired by someone else, is not ours.
+    bullet.Launch(params);
+    bullet.Hit(&enemy, {1, 0, 0}, {-1, 0, 0});
+    EXPECT_EQ(hits, 2);
+    bullet.Hide();
+
+    // A hit listener that stops the bullet keeps that hit from no one.
+    weapon.OnShoot.Invoke(bullet, params);
+    bullet.Launch(params);
+    bullet.OnHit.AddListener([](BulletBase& b, HitInfo&) { b.Hide(); });
+    bullet.Hit(&other, {2, 0, 0}, {-1, 0, 0});
+    EXPECT_EQ(hits, 3);
+    EXPECT_FALSE(bullet.IsAlive());
+    EXPECT_EQ(bullet.hitRelay.Get(), nullptr);
 
     // A manager that goes away leaves nothing on the weapon.
     engine::Destroy(pm);

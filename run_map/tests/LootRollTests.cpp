@@ -10,7 +10,7 @@
 #include "items/IItemRenderer.h"
 #include "items/ItemPreset.h"
 #include "items/Skins.h"
-#include "perks/IPerkRegistry.h"
+#include "perks/Perks.h"
 #include "platform/core/Random.h"
 #include "platform/scene/GameObject.h"
 #include "platform/templates/Registry.h"
@@ -27,7 +27,8 @@ using PerkPtr = LootRoll::PerkPtr;
 using R = Rarity::Type;
 
 struct RolledPerk : Data::Perks::BasePerk {
-    RolledPerk(std::string n, R r, int maxStack = 1) : name(std::move(n)), rarity(r) {
+    RolledPerk(std::string n, R r, int maxStack = 1) : name(std::move(n)) {
+        Rarity = r;
         MaxStack = maxStack;
     }
     const std::string& Name() const override { return name; }
@@ -35,17 +36,11 @@ struct RolledPerk : Data::Perks::BasePerk {
     void Remove(ParamsManager&) override {}
     void ReInit(ParamsManager&) override {}
     std::string name;
-    R rarity;
 };
 
-struct Catalogue : Data::Perks::IPerkRegistry {
-    std::vector<PerkPtr> all;
-    std::vector<PerkPtr> GetAllByRarity(int rarity) override {
-        std::vector<PerkPtr> out;
-        for (const PerkPtr& p : all)
-            if (static_cast<int>(static_cast<RolledPerk&>(*p).rarity) == rarity) out.push_back(p);
-        return out;
-    }
+struct Catalogue {
+    std::shared_ptr<Data::Perks::Perks> perks = std::make_shared<Data::Perks::Perks>();
+    std::vector<PerkPtr>& all = perks->Items;
     PerkPtr Add(const std::string& name, R rarity, int maxStack = 1) {
         all.push_back(std::make_shared<RolledPerk>(name, rarity, maxStack));
         return all.back();
@@ -53,7 +48,7 @@ struct Catalogue : Data::Perks::IPerkRegistry {
 };
 
 R RarityOf(const PerkPtr& p) {
-    return static_cast<const RolledPerk&>(*p).rarity;
+    return p->Rarity;
 }
 
 class LootRollTest : public engine::testing::EngineTest {
@@ -61,10 +56,10 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         RegisterRunMapTypes();
-        Data::Perks::IPerkRegistry::SetCurrent(&catalogue);
+        Data::Perks::Perks::SetInstance(catalogue.perks);
     }
     void TearDown() override {
-        Data::Perks::IPerkRegistry::SetCurrent(nullptr);
+        Data::Perks::Perks::SetInstance(nullptr);
         EngineTest::TearDown();
     }
     ParamsManager& Manager() {
