@@ -340,7 +340,7 @@ void PhysicsSystem::Impl::Deliver(Collider& self, Collider& other, Kind kind, co
                 {p->points[i].x, height, p->points[i].y}, {n.x, 0, n.y}, p->separations[i]};
         }
     }
-    Handle<Collider> otherHandle(other);
+    const Handle<Collider>& otherHandle = selfIsA ? p->b : p->a;
     GameObject* targets[2] = {&self.GetGameObject(), nullptr};
     if (Rigidbody* rb = self.AttachedRigidbody(); rb && &rb->GetGameObject() != targets[0])
         targets[1] = &rb->GetGameObject();
@@ -352,7 +352,7 @@ void PhysicsSystem::Impl::Deliver(Collider& self, Collider& other, Kind kind, co
             Collider* o = otherHandle.Get();
             // An object on its way out (switched off or being destroyed) hears nothing more.
             if (!g || !o || !g->ActiveInHierarchy() || i >= g->Components().size()) break;
-            auto* bh = dynamic_cast<Behaviour*>(g->Components()[i].get());
+            Behaviour* bh = AsBehaviour(*g->Components()[i]);
             if (!bh || !bh->IsActiveAndEnabled()) continue;
             switch (kind) {
                 case Kind::Enter:
@@ -371,6 +371,16 @@ void PhysicsSystem::Impl::Deliver(Collider& self, Collider& other, Kind kind, co
             }
         }
     }
+}
+
+Behaviour* PhysicsSystem::Impl::AsBehaviour(Component& c) {
+    // A dynamic_cast walks the type chain comparing names, and every contact asks it of every
+    // component on both sides each step; the answer only depends on the dynamic type.
+    const std::type_info* type = &typeid(c);
+    const uintptr_t key = reinterpret_cast<uintptr_t>(type) * 0x9E3779B97F4A7C15ull;
+    BehaviourType& slot = behaviourTypes[key >> (64 - BehaviourTypeBits)];
+    if (slot.type != type) slot = {type, dynamic_cast<Behaviour*>(&c) != nullptr};
+    return slot.behaviour ? static_cast<Behaviour*>(&c) : nullptr;
 }
 
 void PhysicsSystem::Impl::ExitAll(Collider& c) {
