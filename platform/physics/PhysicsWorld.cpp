@@ -316,59 +316,69 @@ void PhysicsSystem::Impl::Dispatch(Pending& p) {
         // Switched off since the step: its exit has already been given.
         if (a->contactId_ != p.ida || b->contactId_ != p.idb) return;
     }
-    Deliver(*a, *b, p.kind, &p, true);
+    Deliver(*a, *b, p.kind, p, true);
     // The first delivery may have destroyed or disabled either side.
     a = p.a.Get();
     b = p.b.Get();
     if (!a || !b) return;
     if (p.kind != Kind::Exit && (a->contactId_ != p.ida || b->contactId_ != p.idb)) return;
-    Deliver(*b, *a, p.kind, &p, false);
+    Deliver(*b, *a, p.kind, p, false);
 }
 
-void PhysicsSystem::Impl::Deliver(Collider& self, Collider& other, Kind kind, const Pending* p,
+void PhysicsSystem::Impl::Deliver(Collider& self, Collider& other, Kind kind, const Pending& p,
                                   bool selfIsA) {
-    Collision collision;
-    if (kind == Kind::Collision) {
-        collision.collider = &other;
-        collision.gameObject = &other.GetGameObject();
-        collision.rigidbody = other.AttachedRigidbody();
-        collision.contactCount = p ? p->count : 0;
-        float height = self.GetTransform().Position().y;
-        for (int i = 0; i < collision.contactCount; ++i) {
-            b2Vec2 n = selfIsA ? -p->normal : p->normal;  // towards the receiver
-            collision.contacts[static_cast<size_t>(i)] = {
-                {p->points[i].x, height, p->points[i].y}, {n.x, 0, n.y}, p->separations[i]};
-        }
-    }
-    const Handle<Collider>& otherHandle = selfIsA ? p->b : p->a;
+    const Handle<Collider>& otherHandle = selfIsA ? p.b : p.a;
     GameObject* targets[2] = {&self.GetGameObject(), nullptr};
     if (Rigidbody* rb = self.AttachedRigidbody(); rb && &rb->GetGameObject() != targets[0])
         targets[1] = &rb->GetGameObject();
     Handle<GameObject> handles[2] = {Handle<GameObject>(targets[0]),
                                      Handle<GameObject>(targets[1])};
-    for (auto& h : handles) {
-        for (size_t i = 0;; ++i) {
-            GameObject* g = h.Get();
-            Collider* o = otherHandle.Get();
-            // An object on its way out (switched off or being destroyed) hears nothing more.
-            if (!g || !o || !g->ActiveInHierarchy() || i >= g->Components().size()) break;
-            Behaviour* bh = AsBehaviour(*g->Components()[i]);
-            if (!bh || !bh->IsActiveAndEnabled()) continue;
-            switch (kind) {
-                case Kind::Enter:
-                    detail::SafeCall(*bh, "OnTriggerEnter", [&] { bh->OnTriggerEnter(*o); });
-                    break;
-                case Kind::Stay:
-                    detail::SafeCall(*bh, "OnTriggerStay", [&] { bh->OnTriggerStay(*o); });
-                    break;
-                case Kind::Exit:
-                    detail::SafeCall(*bh, "OnTriggerExit", [&] { bh->OnTriggerExit(*o); });
-                    break;
-                case Kind::Collision:
-                    detail::SafeCall(*bh, "OnCollisionEnter",
-                                     [&] { bh->OnCollisionEnter(collision); });
-                    break;
+    auto each = [&](auto&& call) {
+        for (auto& h : handles) {
+            for (size_t i = 0;; ++i) {
+                GameObject* g = h.Get();
+                Collider* o = otherHandle.Get();
+                // An object on its way out (switched off or being destroyed) hears nothing more.
+                if (!g || !o || !g->ActiveInHierarchy() || i >= g->Components().size()) break;
+                Behaviour* bh = AsBehaviour(*g->Components()[i]);
+                if (!bh || !bh->IsActiveAndEnabled()) continue;
+                call(*bh, *o);
             }
+        }
+    };
+    switch (kind) {
+        case Kind::Enter:
+            each([](Behaviour& bh, Collider& o) {
+                detail::SafeCall(bh, "OnTriggerEnter", [&] { bh.OnTriggerEnter(o); });
+            });
+            break;
+        case Kind::Stay:
+            each([](Behaviour& bh, Collider& o) {
+                detail::SafeCall(bh, "OnTriggerStay", [&] { bh.OnTriggerStay(o); });
+            });
+            break;
+        case Kind::Exit:
+            each([](Behaviour& bh, Collider& o) {
+                detail::SafeCall(bh, "OnTriggerExit", [&] { bh.OnTriggerExit(o); });
+            });
+            break;
+        case Kind::Collision: {
+            // Built only here: triggers, by far the most deliveries, need none of it.
+            Collision collision;
+            collision.collider = &other;
+            collision.gameObject = &other.GetGameObject();
+            collision.rigidbody = other.AttachedRigidbody();
+            collision.contactCount = p.count;
+            float height = self.GetTransform().Position().y;
+            for (int i = 0; i < collision.contactCount; ++i) {
+                b2Vec2 n = selfIsA ? -p.normal : p.normal;  // towards the receiver
+                collision.contacts[static_cast<size_t>(i)] = {
+                    {p.points[i].x, height, p.points[i].y}, {n.x, 0, n.y}, p.separations[i]};
+            }
+            each([&](Behaviour& bh, Collider&) {
+                detail::SafeCall(bh, "OnCollisionEnter", [&] { bh.OnCollisionEnter(collision); });
+            });
+            break;
         }
     }
 }

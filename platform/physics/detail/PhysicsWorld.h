@@ -64,7 +64,7 @@ struct PhysicsSystem::Impl final : public b2ContactFilter {
     void Dispatch();
     void Dispatch(Pending& p);
     void ExitAll(Collider& c);
-    void Deliver(Collider& self, Collider& other, Kind kind, const Pending* p, bool selfIsA);
+    void Deliver(Collider& self, Collider& other, Kind kind, const Pending& p, bool selfIsA);
     // The component as a Behaviour, or null: dynamic_cast remembered per dynamic type.
     Behaviour* AsBehaviour(Component& c);
     struct BehaviourType {
