@@ -91,12 +91,8 @@ void PhysicsSystem::Impl::ComputeKey(const Collider& c, const b2Body* body, floa
     Vector3 w = t.TransformPoint(c.Center());
     Vector3 s = t.LossyScale();
     b2Vec2 p = ToB2(w);
-    float angle = YawToB2Angle(t.Rotation());
-    if (body && body->GetType() != b2_staticBody) {
-        const b2Transform& xf = body->GetTransform();
-        p = b2MulT(xf, p);
-        angle -= xf.q.GetAngle();
-    }
+    const bool onBody = body && body->GetType() != b2_staticBody;
+    if (onBody) p = b2MulT(body->GetTransform(), p);
     key[0] = p.x;
     key[1] = p.y;
     switch (c.Shape()) {
@@ -105,13 +101,15 @@ void PhysicsSystem::Impl::ComputeKey(const Collider& c, const b2Body* body, floa
             float r = c.Shape() == ColliderShape::Sphere
                           ? static_cast<const SphereCollider&>(c).Radius()
                           : static_cast<const CapsuleCollider&>(c).Radius();
-            key[2] = 0;  // a circle does not care how it is turned
+            key[2] = 0;  // a circle does not care how it is turned: no angle to work out
             key[3] = std::max(std::fabs(r) * std::max(std::fabs(s.x), std::fabs(s.z)), MinExtent);
             key[4] = 0;
             break;
         }
         case ColliderShape::Box: {
             Vector3 size = static_cast<const BoxCollider&>(c).Size();
+            float angle = YawToB2Angle(t.Rotation());
+            if (onBody) angle -= body->GetTransform().q.GetAngle();
             key[2] = angle;
             key[3] = std::max(std::fabs(size.x * s.x) * 0.5f, MinExtent);
             key[4] = std::max(std::fabs(size.z * s.z) * 0.5f, MinExtent);
