@@ -22,6 +22,7 @@
 #include "enemies/EnemyTypes.h"
 #include "enemies/MoveController.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/core/Resources.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/PhysicsSystem.h"
@@ -117,6 +118,8 @@ struct World {
 
     void Spawn(bool moving) {
         Clear();
+        // Every run starts from the same draws, so a crowd does not depend on the runs before it.
+        engine::Random::Seed(7);
         std::vector<engine::TemplateRef> kinds;
         for (const char* k : kKinds) kinds.push_back(Kind(k, moving));
         Game::EnemiesController& pool = *Game::EnemiesController::Instance();
