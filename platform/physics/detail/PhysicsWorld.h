@@ -71,7 +71,7 @@ struct PhysicsSystem::Impl final : public b2ContactFilter {
         const std::type_info* type = nullptr;
         bool behaviour = false;
     };
-    static constexpr int BehaviourTypeBits = 8;
+    static constexpr int BehaviourTypeBits = 9;
     std::array<BehaviourType, 1u << BehaviourTypeBits> behaviourTypes{};
 
     // Queries.
