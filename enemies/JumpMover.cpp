@@ -1,7 +1,9 @@
 #include "enemies/JumpMover.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "combat/BaseUnit.h"
@@ -19,6 +21,12 @@ using engine::Vector3;
 
 namespace {
 Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
+// Bit for bit, so a remembered search is reused only for exactly the same question.
+bool SameBits(Vector3 a, Vector3 b) {
+    return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
+           std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
+           std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
+}
 }  // namespace
 
 void JumpMover::ResetJump(BaseUnit* unit) {
@@ -63,11 +71,7 @@ void JumpMover::Move(float deltaTime) {
             const Vector3 d = moveDirection ? Flat(moveDirection()).Normalized() : Vector3{};
             goal = position + d * maxDistance;
         }
-        engine::NavMeshHit hit;
-        goal = engine::Navigation::SamplePosition(goal, hit, LandingSearch,
-                                                  MoveController::WalkableMask)
-                   ? hit.position
-                   : position;
+        goal = LandingPoint(goal, position);
         goal.y = 0;
         targetPosition = goal;
         const Game::ParamsManager* pm = unit ? unit->ParamsManager() : nullptr;
@@ -100,6 +104,22 @@ void JumpMover::Move(float deltaTime) {
         Shoot();
         isMoving = false;
     }
+}
+
+Vector3 JumpMover::LandingPoint(Vector3 goal, Vector3 fallback) {
+    const std::shared_ptr<const engine::NavMesh>& mesh = engine::Navigation::Active();
+    LandingSearchResult& last = lastLanding;
+    const bool sameMesh = !last.mesh.owner_before(mesh) && !mesh.owner_before(last.mesh);
+    if (!last.valid || !sameMesh || !SameBits(last.goal, goal)) {
+        engine::NavMeshHit hit;
+        last.found = engine::Navigation::SamplePosition(goal, hit, LandingSearch,
+                                                        MoveController::WalkableMask);
+        last.point = hit.position;
+        last.goal = goal;
+        last.mesh = mesh;
+        last.valid = true;
+    }
+    return last.found ? last.point : fallback;
 }
 
 void JumpMover::Land() {

@@ -4,8 +4,10 @@
 // and may end with a shot from the landing point.
 
 #include <functional>
+#include <memory>
 
 #include "combat/UnitMover.h"
+#include "platform/navigation/NavMesh.h"
 #include "platform/scene/Object.h"
 #include "platform/templates/Registry.h"
 
@@ -46,6 +48,20 @@ protected:
 private:
     void SetJumpFlag(bool jumping);
     void Land();
+    // The walkable point near goal, or `fallback` when there is none.
+    engine::Vector3 LandingPoint(engine::Vector3 goal, engine::Vector3 fallback);
+
+    // The last landing search. A jumper on the floor asks for the same goal every step while
+    // it waits, and the answer depends only on the goal and the mesh (held weakly: a new mesh
+    // never passes for the old one).
+    struct LandingSearchResult {
+        bool valid = false;
+        bool found = false;
+        engine::Vector3 goal{};
+        engine::Vector3 point{};
+        std::weak_ptr<const engine::NavMesh> mesh;
+    };
+    LandingSearchResult lastLanding;
 };
 
 }  // namespace Game

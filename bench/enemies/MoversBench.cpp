@@ -9,7 +9,9 @@
 #include <chrono>
 #include <map>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "enemies/EnemyTypes.h"
 #include "enemies/MoveController.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/core/Resources.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/PhysicsSystem.h"
@@ -86,23 +89,37 @@ struct World {
         eng.RunFrames(5);
     }
 
-    // The shipped template, or a copy of it without its move controller.
+    // The shipped template, or a copy of it without its move controller. The unit mover (the
+    // jumper's JumpMover too) stays: with no controller it is asked for the zero direction each
+    // step, so both crowds have the same bodies, colliders and per-step unit work.
     static engine::TemplateRef Kind(const std::string& name, bool moving) {
         if (moving) return engine::Templates::Get("Enemies/" + name);
+        static const std::set<std::string> controllers = {
+            "MoveController", "StepMover",     "DioganalRoomMover", "RandomMover",
+            "FollowMover",    "RicochetMover", "RicochetStepMover"};
         engine::Json json = engine::Resources::LoadJson("templates/Enemies/" + name + ".json");
         auto& components = json["components"];
-        for (size_t i = 0; i < components.size(); ++i) {
-            const std::string type = components[i]["type"];
-            if (type.find("Mover") != std::string::npos && type != "JumpMover") {
+        int removed = 0;
+        for (size_t i = 0; i < components.size();) {
+            if (controllers.count(components[i]["type"].get<std::string>())) {
                 components.erase(components.begin() + static_cast<std::ptrdiff_t>(i));
-                break;
+                ++removed;
+            } else {
+                ++i;
             }
+        }
+        if (removed != 1) {
+            std::fprintf(stderr, "%s: expected one move controller, found %d\n", name.c_str(),
+                         removed);
+            std::abort();
         }
         return engine::Templates::FromJson(json, name + "Standing");
     }
 
     void Spawn(bool moving) {
         Clear();
+        // Every run starts from the same draws, so a crowd does not depend on the runs before it.
+        engine::Random::Seed(7);
         std::vector<engine::TemplateRef> kinds;
         for (const char* k : kKinds) kinds.push_back(Kind(k, moving));
         Game::EnemiesController& pool = *Game::EnemiesController::Instance();

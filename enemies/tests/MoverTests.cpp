@@ -320,6 +320,26 @@ TEST_F(MoverTest, AJumperAskedForAFarPointLandsAtMostFiveAwayOnTheMeshInTimeAndS
     }
 }
 
+TEST_F(MoverTest, AJumperWaitingOnTheSameGoalSearchesTheMeshThatIsActiveNow) {
+    // Asked for its own spot on a floor around it, it stands; once the floor in force lies to
+    // one side, the same goal finds a landing there and it hops across.
+    const Vector3 start{0, 0, 0};
+    Island(start, 2);
+    BaseEnemy& e = Spawn(Enemy("Waiter", {{"type", "JumpMover"}}, {{"type", "FixedPoint"}}), start);
+    Part<FixedPoint>(e).point = start;
+    auto& jump = static_cast<JumpMover&>(*e.Mover());
+    Seconds(1);
+    EXPECT_FALSE(jump.Airborne());
+    EXPECT_LT(Vector3::Distance(e.GetTransform().Position(), start), 1e-3f);
+
+    engine::Navigation::SetActive(
+        engine::Navigation::ForRoom("aside", {{2.5f, -1, 4.5f, 1}}, nullptr));
+    Frames(2);
+    EXPECT_TRUE(jump.Airborne());
+    EXPECT_GT(jump.targetPosition.x, 2.4f);
+    e.GetGameObject().SetActive(false);
+}
+
 TEST_F(MoverTest, AJumperWithNoSpeedLeftStandsInsteadOfFlyingToNowhere) {
     for (const float delta : {-1.0f, -2.0f}) {
         SCOPED_TRACE(delta);

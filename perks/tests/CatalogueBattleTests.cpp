@@ -146,7 +146,8 @@ TEST_F(CatalogueBattleTest, EveryShippedPerkChangesTheFight) {
         {"SoulEaterPerk", [](Arena& a, const Data::Perks::BasePerk&) { EXPECT_GT(a.hero->Health.Value, 20); }},
     };
     for (const auto& perk : perks->Items) {
-        const std::string kind = engine::Registry::NameOf(typeid(*perk));
+        const Data::Perks::BasePerk& held = *perk;
+        const std::string kind = engine::Registry::NameOf(typeid(held));
         SCOPED_TRACE(perk->Name() + " (" + kind + ")");
         auto check = checks.find(kind);
         ASSERT_NE(check, checks.end());

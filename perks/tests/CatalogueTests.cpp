@@ -51,7 +51,8 @@ TEST_F(CatalogueTest, TheShippedCatalogueHoldsEveryKindWithItsTexts) {
     std::set<std::string> kinds;
     Tollvane::Localizator::Reset();
     for (const auto& perk : perks->Items) {
-        kinds.insert(engine::Registry::NameOf(typeid(*perk)));
+        const Data::Perks::BasePerk& held = *perk;
+        kinds.insert(engine::Registry::NameOf(typeid(held)));
         for (const std::string& key : {perk->Name(), perk->Name() + "_descr"}) {
             const auto texts = Tollvane::Localizator::GetValuesForKey(key);
             ASSERT_EQ(texts.size(), 2u) << key;  // English and Russian
@@ -69,8 +70,10 @@ TEST_F(CatalogueTest, TheShippedCatalogueHoldsEveryKindWithItsTexts) {
     EXPECT_EQ(Tollvane::Localizator::GetValuesForKey("headshot").size(), 2u);
     // Three offers always fill: fillers that stack far and a heal that is never held.
     int fillers = 0;
-    for (const auto& perk : perks->GetAllByRarity(Data::Items::Rarity::Type::Common))
-        fillers += perk->MaxStack >= 10 || engine::Registry::NameOf(typeid(*perk)) == std::string("HealPerk");
+    for (const auto& perk : perks->GetAllByRarity(Data::Items::Rarity::Type::Common)) {
+        const Data::Perks::BasePerk& held = *perk;
+        fillers += held.MaxStack >= 10 || engine::Registry::NameOf(typeid(held)) == std::string("HealPerk");
+    }
     EXPECT_GE(fillers, 3);
 }
 

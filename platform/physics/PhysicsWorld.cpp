@@ -92,12 +92,8 @@ void PhysicsSystem::Impl::ComputeKey(const Collider& c, const b2Body* body, floa
     Vector3 w = t.TransformPoint(c.Center());
     Vector3 s = t.LossyScale();
     b2Vec2 p = ToB2(w);
-    float angle = YawToB2Angle(t.Rotation());
-    if (body && body->GetType() != b2_staticBody) {
-        const b2Transform& xf = body->GetTransform();
-        p = b2MulT(xf, p);
-        angle -= xf.q.GetAngle();
-    }
+    const bool onBody = body && body->GetType() != b2_staticBody;
+    if (onBody) p = b2MulT(body->GetTransform(), p);
     key[0] = p.x;
     key[1] = p.y;
     switch (c.Shape()) {
@@ -106,13 +102,15 @@ void PhysicsSystem::Impl::ComputeKey(const Collider& c, const b2Body* body, floa
             float r = c.Shape() == ColliderShape::Sphere
                           ? static_cast<const SphereCollider&>(c).Radius()
                           : static_cast<const CapsuleCollider&>(c).Radius();
-            key[2] = 0;  // a circle does not care how it is turned
+            key[2] = 0;  // a circle does not care how it is turned: no angle to work out
             key[3] = std::max(std::fabs(r) * std::max(std::fabs(s.x), std::fabs(s.z)), MinExtent);
             key[4] = 0;
             break;
         }
         case ColliderShape::Box: {
             Vector3 size = static_cast<const BoxCollider&>(c).Size();
+            float angle = YawToB2Angle(t.Rotation());
+            if (onBody) angle -= body->GetTransform().q.GetAngle();
             key[2] = angle;
             key[3] = std::max(std::fabs(size.x * s.x) * 0.5f, MinExtent);
             key[4] = std::max(std::fabs(size.z * s.z) * 0.5f, MinExtent);
@@ -317,61 +315,90 @@ void PhysicsSystem::Impl::Dispatch(Pending& p) {
         // Switched off since the step: its exit has already been given.
         if (a->contactId_ != p.ida || b->contactId_ != p.idb) return;
     }
-    Deliver(*a, *b, p.kind, &p, true);
+    Deliver(*a, *b, p.kind, p, true);
     // The first delivery may have destroyed or disabled either side.
     a = p.a.Get();
     b = p.b.Get();
     if (!a || !b) return;
     if (p.kind != Kind::Exit && (a->contactId_ != p.ida || b->contactId_ != p.idb)) return;
-    Deliver(*b, *a, p.kind, &p, false);
+    Deliver(*b, *a, p.kind, p, false);
 }
 
-void PhysicsSystem::Impl::Deliver(Collider& self, Collider& other, Kind kind, const Pending* p,
+void PhysicsSystem::Impl::Deliver(Collider& self, Collider& other, Kind kind, const Pending& p,
                                   bool selfIsA) {
-    Collision collision;
-    if (kind == Kind::Collision) {
-        collision.collider = &other;
-        collision.gameObject = &other.GetGameObject();
-        collision.rigidbody = other.AttachedRigidbody();
-        collision.contactCount = p ? p->count : 0;
-        float height = self.GetTransform().Position().y;
-        for (int i = 0; i < collision.contactCount; ++i) {
-            b2Vec2 n = selfIsA ? -p->normal : p->normal;  // towards the receiver
-            collision.contacts[static_cast<size_t>(i)] = {
-                {p->points[i].x, height, p->points[i].y}, {n.x, 0, n.y}, p->separations[i]};
-        }
-    }
-    Handle<Collider> otherHandle(other);
+    const Handle<Collider>& otherHandle = selfIsA ? p.b : p.a;
     GameObject* targets[2] = {&self.GetGameObject(), nullptr};
     if (Rigidbody* rb = self.AttachedRigidbody(); rb && &rb->GetGameObject() != targets[0])
         targets[1] = &rb->GetGameObject();
     Handle<GameObject> handles[2] = {Handle<GameObject>(targets[0]),
                                      Handle<GameObject>(targets[1])};
-    for (auto& h : handles) {
-        for (size_t i = 0;; ++i) {
-            GameObject* g = h.Get();
-            Collider* o = otherHandle.Get();
-            // An object on its way out (switched off or being destroyed) hears nothing more.
-            if (!g || !o || !g->ActiveInHierarchy() || i >= g->Components().size()) break;
-            auto* bh = dynamic_cast<Behaviour*>(g->Components()[i].get());
-            if (!bh || !bh->IsActiveAndEnabled()) continue;
-            switch (kind) {
-                case Kind::Enter:
-                    detail::SafeCall(*bh, "OnTriggerEnter", [&] { bh->OnTriggerEnter(*o); });
-                    break;
-                case Kind::Stay:
-                    detail::SafeCall(*bh, "OnTriggerStay", [&] { bh->OnTriggerStay(*o); });
-                    break;
-                case Kind::Exit:
-                    detail::SafeCall(*bh, "OnTriggerExit", [&] { bh->OnTriggerExit(*o); });
-                    break;
-                case Kind::Collision:
-                    detail::SafeCall(*bh, "OnCollisionEnter",
-                                     [&] { bh->OnCollisionEnter(collision); });
-                    break;
+    auto each = [&](auto&& call) {
+        for (auto& h : handles) {
+            for (size_t i = 0;; ++i) {
+                GameObject* g = h.Get();
+                Collider* o = otherHandle.Get();
+                // An object on its way out (switched off or being destroyed) hears nothing more.
+                if (!g || !o || !g->ActiveInHierarchy() || i >= g->Components().size()) break;
+                Behaviour* bh = AsBehaviour(*g->Components()[i]);
+                if (!bh || !bh->IsActiveAndEnabled()) continue;
+                call(*bh, *o);
             }
         }
+    };
+    switch (kind) {
+        case Kind::Enter:
+            each([](Behaviour& bh, Collider& o) {
+                detail::SafeCall(bh, "OnTriggerEnter", [&] { bh.OnTriggerEnter(o); });
+            });
+            break;
+        case Kind::Stay:
+            each([](Behaviour& bh, Collider& o) {
+                detail::SafeCall(bh, "OnTriggerStay", [&] { bh.OnTriggerStay(o); });
+            });
+            break;
+        case Kind::Exit:
+            each([](Behaviour& bh, Collider& o) {
+                detail::SafeCall(bh, "OnTriggerExit", [&] { bh.OnTriggerExit(o); });
+            });
+            break;
+        case Kind::Collision: {
+            // Built only here: triggers, by far the most deliveries, need none of it.
+            Collision collision;
+            collision.collider = &other;
+            collision.gameObject = &other.GetGameObject();
+            collision.rigidbody = other.AttachedRigidbody();
+            collision.contactCount = p.count;
+            float height = self.GetTransform().Position().y;
+            for (int i = 0; i < collision.contactCount; ++i) {
+                b2Vec2 n = selfIsA ? -p.normal : p.normal;  // towards the receiver
+                collision.contacts[static_cast<size_t>(i)] = {
+                    {p.points[i].x, height, p.points[i].y}, {n.x, 0, n.y}, p.separations[i]};
+            }
+            each([&](Behaviour& bh, Collider&) {
+                detail::SafeCall(bh, "OnCollisionEnter", [&] { bh.OnCollisionEnter(collision); });
+            });
+            break;
+        }
     }
+}
+
+Behaviour* PhysicsSystem::Impl::AsBehaviour(Component& c) {
+    // A dynamic_cast walks the type chain comparing names, and every contact asks it of every
+    // component on both sides each step; the answer only depends on the dynamic type.
+    // Open addressing, never evicting: a program has far fewer component types than slots.
+    const std::type_info* type = &typeid(c);
+    constexpr size_t mask = (size_t{1} << BehaviourTypeBits) - 1;
+    size_t i =
+        (reinterpret_cast<uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> (64 - BehaviourTypeBits);
+    for (size_t probes = 0; probes <= mask; ++probes, i = (i + 1) & mask) {
+        BehaviourType& slot = behaviourTypes[i];
+        if (slot.type == type) return slot.behaviour ? static_cast<Behaviour*>(&c) : nullptr;
+        if (!slot.type) {
+            slot = {type, dynamic_cast<Behaviour*>(&c) != nullptr};
+            return slot.behaviour ? static_cast<Behaviour*>(&c) : nullptr;
+        }
+    }
+    return dynamic_cast<Behaviour*>(&c);
 }
 
 void PhysicsSystem::Impl::ExitAll(Collider& c) {
