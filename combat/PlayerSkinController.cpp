@@ -87,11 +87,22 @@ void PlayerSkinController::RefreshEquipment(const std::vector<Equipped>& slots) 
         if (e.Item) e.Item->Equip(*this, e.SlotName);
 }
 
+namespace {
+// Depth first, as GetComponentsInChildren orders them, without building the list: the hands are
+// refreshed whenever a weapon cancels its aim, many times a battle.
+WeaponObject* FirstLiveWeapon(const engine::GameObject& go) {
+    if (WeaponObject* w = go.GetComponent<WeaponObject>())
+        if (!go.IsDestroyRequested()) return w;
+    for (const engine::Transform* child : go.GetTransform().Children())
+        if (WeaponObject* w = FirstLiveWeapon(child->GetGameObject())) return w;
+    return nullptr;
+}
+}  // namespace
+
 WeaponObject* PlayerSkinController::WeaponIn(const std::string& slotName) const {
     for (const Slot& s : Slots) {
         if (!SameName(s.Name, slotName) || !s.Point) continue;
-        for (WeaponObject* w : s.Point->GetGameObject().GetComponentsInChildren<WeaponObject>(true))
-            if (!w->GetGameObject().IsDestroyRequested()) return w;
+        if (WeaponObject* w = FirstLiveWeapon(s.Point->GetGameObject())) return w;
     }
     return nullptr;
 }
