@@ -88,6 +88,7 @@ void MapInfo::Init(int progress) {
     // A finished map (progress at its last room) replays the last room rather than finding
     // no range and winning an empty battle.
     roomId = std::clamp(progress, 0, std::max(0, LastRoomId() - 1));
+    clearedRoomId = 0;
     finished = false;
     if (!spawnController) {
         spawnController = GetGameObject().GetComponent<SpawnController>();
@@ -257,6 +258,9 @@ engine::Routine MapInfo::GameOverAfterDelay(bool nextRoom) {
     co_await engine::Wait::RealSeconds(kGameOverDelay);
     // Cleared now, so a NextRoom started by the game-over below sees no pending end.
     gameOverDelay = {};
+    // The open portal may have taken the hero on during the delay: the success is still the
+    // room that was cleared, not the one entered.
+    clearedRoomId = endedRoom;
     if (GameInfo* run = Run()) run->GameOver(true);
     // A hero who took an open portal during the delay has moved on already.
     if (nextRoom && roomId == endedRoom) NextRoom();
@@ -264,7 +268,7 @@ engine::Routine MapInfo::GameOverAfterDelay(bool nextRoom) {
 
 int MapInfo::ProgressToRecord(bool success) const {
     if (finished) return LastRoomId();
-    return std::max(0, success ? roomId : roomId - 1);
+    return std::max(0, success ? (clearedRoomId > 0 ? clearedRoomId : roomId) : roomId - 1);
 }
 
 engine::Routine MapInfo::RoomChange(engine::Handle<Room> oldRoom) {

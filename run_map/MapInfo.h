@@ -112,6 +112,8 @@ private:
     void RoomCleared();
 
     int roomId = 0;
+    // The room of the last success, which the hero may already have left by the portal.
+    int clearedRoomId = 0;
     engine::Handle<Room> room;
     const RoomPull* roomPull = nullptr;
     const RoomInfo* roomInfo = nullptr;

@@ -136,6 +136,7 @@ void ChapterBattle::Update() {
             }
             kills = 0;
             battleStart = now;
+            battleRoom = map->RoomNum();
             phase = Phase::Fighting;
             start->Play();
             return;
@@ -192,8 +193,7 @@ void ChapterBattle::Record(bool success) {
 
 void ChapterBattle::ShowGameOver(bool success) {
     if (phase != Phase::Fighting) return;
-    const Game::MapInfo* map = CurrentMap();
-    const int room = map ? map->RoomNum() : 0;
+    const int room = battleRoom;
     const Game::PlayerUnit* hero = Game::GameInfo::Instance()->PlayerUnit();
     const float health = hero && hero->IsAlive() ? hero->Health.Value : 0.0f;
     Bank();

@@ -94,6 +94,9 @@ private:
     Phase phase = Phase::Entering;
     double waitUntil = 0;
     double battleStart = 0;
+    // The room the battle is fought in: the open portal can take the hero on before the
+    // battle's end is shown.
+    int battleRoom = 0;
     int kills = 0;
     int roomsWon = 0;
     // The room last won: no battle is fought there again.

@@ -267,6 +267,19 @@ TEST_F(MapFlowTest, SuccessRecordsTheClearedRoomAndLeavingTheOneBefore) {
     Settle();
     ASSERT_EQ(map.RoomNum(), 4);
     EXPECT_EQ(map.ProgressToRecord(false), 3) << "quitting in room 4 keeps room 3";
+
+    // The portal opens at the last kill: a hero walking in before the success is shown is in
+    // room 5 by then, but room 4 is what was cleared, and the map moves it on only once.
+    map.SpawnEnemies();
+    ASSERT_TRUE(map.BattleEnding());
+    map.NextRoom();
+    Settle();
+    ASSERT_EQ(map.RoomNum(), 5);
+    Seconds(1.4);
+    EXPECT_EQ(recordedAtGameOver, 4) << "not the room entered by the portal";
+    Settle();
+    EXPECT_EQ(map.RoomNum(), 5);
+    EXPECT_EQ(map.ProgressToRecord(false), 4);
 }
 
 TEST_F(MapFlowTest, StopSpawningKeepsTheWavesOutOfTheHangar) {
