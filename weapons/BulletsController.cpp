@@ -105,6 +105,8 @@ BulletBase* BulletsController::MakeCopy(const engine::TemplateRef& bulletTemplat
     bullet->pooled = true;
     FreeList& free = freeLists[bulletTemplate];
     free.queued.push_back(0);
+    // Room for every copy up front, so freeing one never allocates mid-battle.
+    if (free.heap.capacity() < free.queued.capacity()) free.heap.reserve(free.queued.capacity());
     all.push_back({engine::Handle<BulletBase>(bullet), &free, static_cast<uint32_t>(list.size())});
     list.emplace_back(bullet);
     return bullet;
