@@ -45,14 +45,19 @@ void BuffsManager::Clear() {
     ++generation;
     auto effects = std::move(buffEffect);
     buffEffect.clear();
-    auto buffs = std::move(activeBuffs);
-    activeBuffs.clear();
+    // The old buffs are held aside until the effects are gone, since hiding one may add or
+    // clear buffs. The spare is swapped in so the list keeps its room for the next buff; a
+    // Clear inside a Clear finds the spare in use and holds its buffs locally.
+    std::vector<std::shared_ptr<Buff>> nested;
+    std::vector<std::shared_ptr<Buff>>& held = clearing.empty() ? clearing : nested;
+    held.swap(activeBuffs);
     for (auto& [buff, effect] : effects) {
         if (engine::GameObject* go = effect.Get()) {
             IEffectsPool::Current().Hide(*go);
             go->GetTransform().SetParent(nullptr);
         }
     }
+    held.clear();
 }
 
 void BuffsManager::ShowGainEffect(const engine::TemplateRef& effectTemplate) {

@@ -35,6 +35,8 @@ protected:
 
 private:
     std::vector<std::shared_ptr<Buff>> activeBuffs;
+    // Swapped with activeBuffs by Clear, so both keep their room.
+    std::vector<std::shared_ptr<Buff>> clearing;
     std::map<const Buff*, engine::Handle<engine::GameObject>> buffEffect;
     engine::Handle<Destroyable> owner;
     // Bumped by Clear, so a pass that a buff's tick cleared stops walking the old list.

@@ -1,6 +1,7 @@
 #include "weapons/BulletsController.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
@@ -55,10 +56,38 @@ void BulletsController::Update() {
     const float dt = engine::Time::DeltaTime();
     const float realDt = engine::Time::UnscaledDeltaTime();
     // By index: a hit may take a new bullet from the pool (a splitting grenade) mid-pass; that
-    // one starts with the next frame.
+    // one starts with the next frame. A copy that has faded (here or by a hide from elsewhere)
+    // goes back on its free list at once, so a take later in the pass may have it.
     const size_t count = all.size();
-    for (size_t i = 0; i < count; ++i)
-        if (BulletBase* b = all[i].Get()) b->Tick(dt, realDt);
+    for (size_t i = 0; i < count; ++i) {
+        BulletBase* b = all[i].bullet.Get();
+        if (!b) continue;
+        b->Tick(dt, realDt);
+        const Slot& slot = all[i];  // the tick may have grown `all`
+        if (slot.bullet && !b->IsActive()) Release(*slot.free, slot.index);
+    }
+}
+
+void BulletsController::Release(FreeList& free, uint32_t index) {
+    if (free.queued[index]) return;
+    free.queued[index] = 1;
+    free.heap.push_back(index);
+    std::push_heap(free.heap.begin(), free.heap.end(), std::greater<>());
+}
+
+void BulletsController::Reindex() {
+    // Each template list holds its copies in the order they stand in `all`, so the places are
+    // recounted along `all`, whose order (the step order) is kept.
+    std::erase_if(all, [](const Slot& s) { return !s.bullet; });
+    for (auto& [bulletTemplate, free] : freeLists) {
+        free.heap.clear();
+        free.queued.assign(bullets[bulletTemplate].size(), 0);
+        free.next = 0;
+    }
+    for (Slot& slot : all) {
+        slot.index = slot.free->next++;
+        if (!slot.bullet->IsActive()) Release(*slot.free, slot.index);
+    }
 }
 
 BulletBase* BulletsController::MakeCopy(const engine::TemplateRef& bulletTemplate,
@@ -74,16 +103,29 @@ BulletBase* BulletsController::MakeCopy(const engine::TemplateRef& bulletTemplat
     copy.GetTransform().SetParent(nullptr);
     engine::DontDestroyOnLoad(copy);
     bullet->pooled = true;
+    FreeList& free = freeLists[bulletTemplate];
+    free.queued.push_back(0);
+    // Room for every copy up front, so freeing one never allocates mid-battle.
+    if (free.heap.capacity() < free.queued.capacity()) free.heap.reserve(free.queued.capacity());
+    all.push_back({engine::Handle<BulletBase>(bullet), &free, static_cast<uint32_t>(list.size())});
     list.emplace_back(bullet);
-    all.emplace_back(bullet);
     return bullet;
 }
 
 BulletBase* BulletsController::Get(const engine::TemplateRef& bulletTemplate) {
     if (!bulletTemplate) return nullptr;
     auto& list = bullets[bulletTemplate];
-    for (const auto& handle : list)
-        if (BulletBase* b = handle.Get(); b && !b->IsActive()) return b;
+    FreeList& free = freeLists[bulletTemplate];
+    // An entry may be stale: a copy launched again by whoever held it is skipped, and queued
+    // once more when it fades.
+    while (!free.heap.empty()) {
+        std::pop_heap(free.heap.begin(), free.heap.end(), std::greater<>());
+        const uint32_t index = free.heap.back();
+        free.heap.pop_back();
+        free.queued[index] = 0;
+        if (index >= list.size()) continue;
+        if (BulletBase* b = list[index].Get(); b && !b->IsActive()) return b;
+    }
     return MakeCopy(bulletTemplate, list);
 }
 
@@ -103,6 +145,8 @@ void BulletsController::Preload(const std::map<engine::TemplateRef, int>& counts
             BulletBase* b = MakeCopy(bulletTemplate, list);
             if (!b) break;
             b->InstantHide();
+            FreeList& free = freeLists[bulletTemplate];
+            Release(free, static_cast<uint32_t>(free.queued.size() - 1));
         }
     }
 }
@@ -176,13 +220,13 @@ std::map<engine::TemplateRef, int> BulletsController::ReadPool(const engine::Jso
 void BulletsController::OnSceneChanged(const std::string&, const std::string&) {
     auto dead = [](const engine::Handle<BulletBase>& h) { return !h; };
     for (auto& [bulletTemplate, list] : bullets) std::erase_if(list, dead);
-    std::erase_if(all, dead);
+    Reindex();
     HideFlying();
 }
 
 void BulletsController::HideFlying() {
-    for (const auto& handle : all)
-        if (BulletBase* b = handle.Get(); b && b->IsActive()) b->Hide();
+    for (const auto& slot : all)
+        if (BulletBase* b = slot.bullet.Get(); b && b->IsActive()) b->Hide();
 }
 
 }  // namespace Game::Bullets

@@ -2,6 +2,7 @@
 // The pool of bullets: every copy of every bullet template, kept for the life of the process
 // and reused once it has faded. It survives scene loads and steps all its bullets each frame.
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -50,8 +51,24 @@ protected:
     void Update() override;
 
 private:
+    // The free copies of one template: a min-heap of places in its list, so a take is the
+    // first free copy in pool order (as a scan would find) without walking the list. A copy
+    // is queued once however often it is seen free.
+    struct FreeList {
+        std::vector<uint32_t> heap;
+        std::vector<char> queued;
+        uint32_t next = 0;  // for recounting places
+    };
+    struct Slot {
+        engine::Handle<BulletBase> bullet;
+        FreeList* free;
+        uint32_t index;
+    };
     BulletBase* MakeCopy(const engine::TemplateRef& bulletTemplate,
                          std::vector<engine::Handle<BulletBase>>& list);
+    static void Release(FreeList& free, uint32_t index);
+    // Rebuilds the free lists and slots from the template lists (after dead copies are dropped).
+    void Reindex();
     void OnSceneChanged(const std::string& previous, const std::string& next);
     // Stops every bullet in flight (at a scene load or a room change).
     void HideFlying();
@@ -62,7 +79,8 @@ private:
     static std::map<engine::TemplateRef, int> ReadPool(const engine::Json& pool,
                                                        const std::string& file,
                                                        std::vector<std::string>& faults);
-    std::vector<engine::Handle<BulletBase>> all;
+    std::map<engine::TemplateRef, FreeList> freeLists;
+    std::vector<Slot> all;
     engine::Handle<MapInfo> roomMap;
     bool listening = false;
 };

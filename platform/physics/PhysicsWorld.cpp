@@ -339,7 +339,7 @@ void PhysicsSystem::Impl::Deliver(Collider& self, Collider& other, Kind kind, co
                 Collider* o = otherHandle.Get();
                 // An object on its way out (switched off or being destroyed) hears nothing more.
                 if (!g || !o || !g->ActiveInHierarchy() || i >= g->Components().size()) break;
-                Behaviour* bh = AsBehaviour(*g->Components()[i]);
+                Behaviour* bh = g->Components()[i]->AsBehaviour();
                 if (!bh || !bh->IsActiveAndEnabled()) continue;
                 call(*bh, *o);
             }
@@ -380,25 +380,6 @@ void PhysicsSystem::Impl::Deliver(Collider& self, Collider& other, Kind kind, co
             break;
         }
     }
-}
-
-Behaviour* PhysicsSystem::Impl::AsBehaviour(Component& c) {
-    // A dynamic_cast walks the type chain comparing names, and every contact asks it of every
-    // component on both sides each step; the answer only depends on the dynamic type.
-    // Open addressing, never evicting: a program has far fewer component types than slots.
-    const std::type_info* type = &typeid(c);
-    constexpr size_t mask = (size_t{1} << BehaviourTypeBits) - 1;
-    size_t i =
-        (reinterpret_cast<uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> (64 - BehaviourTypeBits);
-    for (size_t probes = 0; probes <= mask; ++probes, i = (i + 1) & mask) {
-        BehaviourType& slot = behaviourTypes[i];
-        if (slot.type == type) return slot.behaviour ? static_cast<Behaviour*>(&c) : nullptr;
-        if (!slot.type) {
-            slot = {type, dynamic_cast<Behaviour*>(&c) != nullptr};
-            return slot.behaviour ? static_cast<Behaviour*>(&c) : nullptr;
-        }
-    }
-    return dynamic_cast<Behaviour*>(&c);
 }
 
 void PhysicsSystem::Impl::ExitAll(Collider& c) {

@@ -25,6 +25,9 @@ public:
     void SetEnabled(bool enabled);
     bool IsActiveAndEnabled() const { return live_; }
 
+    // This component as a Behaviour, or null; set once when it is attached, so it costs no cast.
+    Behaviour* AsBehaviour() const { return asBehaviour_; }
+
     // The component's type name as registered for templates ("" when unregistered).
     virtual const char* TypeName() const { return ""; }
 

@@ -51,28 +51,34 @@ void Engine::Unregister(Behaviour& b) {
     if (b.listIndex_[kLive] < 0) return;
     for (int l = 0; l < kLists; ++l) {
         if (b.listIndex_[l] < 0) continue;
-        lists_[l].items[static_cast<size_t>(b.listIndex_[l])] = nullptr;
-        lists_[l].dirty = true;
+        BehaviourList& list = lists_[l];
+        const size_t at = static_cast<size_t>(b.listIndex_[l]);
+        list.items[at] = nullptr;
+        if (list.holes == 0 || at < list.firstHole) list.firstHole = at;
+        ++list.holes;
         b.listIndex_[l] = -1;
     }
     --liveCount_;
-    if (iterating_ == 0) Compact();
+    if (iterating_ > 0) return;
+    for (const BehaviourList& list : lists_)
+        if (list.holes * 2 > list.items.size()) return Compact();
 }
 
 void Engine::Compact() {
     if (iterating_ > 0) return;
     for (int l = 0; l < kLists; ++l) {
         BehaviourList& list = lists_[l];
-        if (!list.dirty) continue;
-        size_t w = 0;
-        for (size_t r = 0; r < list.items.size(); ++r) {
+        if (list.holes == 0) continue;
+        // Everything before the first hole is already in place.
+        size_t w = list.firstHole;
+        for (size_t r = w; r < list.items.size(); ++r) {
             if (Behaviour* b = list.items[r]) {
                 b->listIndex_[l] = static_cast<int>(w);
                 list.items[w++] = b;
             }
         }
         list.items.resize(w);
-        list.dirty = false;
+        list.holes = 0;
     }
 }
 

@@ -120,9 +120,12 @@ private:
 
     // List 0 holds every live behaviour; 1 to 3 those with Update, FixedUpdate, LateUpdate.
     static constexpr int kLive = 0, kUpdate = 1, kFixed = 2, kLate = 3, kLists = 4;
+    // Removal leaves a hole; the holes are closed after each walk, or outside a walk once they
+    // are half the list, so a burst of removals costs one pass, not one pass each.
     struct BehaviourList {
         std::vector<Behaviour*> items;
-        bool dirty = false;
+        size_t holes = 0;
+        size_t firstHole = 0;
     };
 
     static inline Engine* current_ = nullptr;

@@ -173,6 +173,51 @@ const BulletCase bulletCases[] = {
          FlyUntilStopped(*b);
          EXPECT_EQ(*hits, 1);
      }},
+    {"ThePoolHandsOutTheFirstFreeCopyInPoolOrderAndEachOnlyOnce",
+     [](BulletCaseTest& t) {
+         BaseUnit& hero = t.Hero();
+         engine::TemplateRef shot = WeaponTest::BulletTemplate("BulletBase");
+         BulletBase* copies[3];
+         for (BulletBase*& c : copies) {
+             c = WeaponTest::Pool().Get(shot);
+             c->Launch(t.Shot(&hero, {1, 0, 0}, 1));
+         }
+         EXPECT_NE(copies[0], copies[1]);
+         EXPECT_NE(copies[1], copies[2]);
+         // Freed out of order, and the first one twice.
+         copies[2]->InstantHide();
+         copies[0]->InstantHide();
+         t.Run(1);
+         copies[0]->InstantHide();
+         t.Run(1);
+         const size_t made = WeaponTest::Pool().bullets[shot].size();
+         BulletBase* taken[3];
+         for (BulletBase*& c : taken) {
+             c = WeaponTest::Pool().Get(shot);
+             c->Launch(t.Shot(&hero, {1, 0, 0}, 1));
+         }
+         EXPECT_EQ(taken[0], copies[0]);
+         EXPECT_EQ(taken[1], copies[2]);
+         EXPECT_NE(taken[2], copies[0]);  // a copy freed twice is still handed out once
+         EXPECT_NE(taken[2], copies[1]);
+         EXPECT_EQ(WeaponTest::Pool().bullets[shot].size(), made + 1);
+     }},
+    {"AFadedCopyIsTakenAgainAfterASceneLoadDropsDeadOnes",
+     [](BulletCaseTest& t) {
+         BaseUnit& hero = t.Hero();
+         engine::TemplateRef shot = WeaponTest::BulletTemplate("BulletBase");
+         BulletBase* doomed = WeaponTest::Pool().Get(shot);
+         doomed->Launch(t.Shot(&hero, {1, 0, 0}, 1));
+         BulletBase* kept = WeaponTest::Pool().Get(shot);
+         kept->Launch(t.Shot(&hero, {1, 0, 0}, 1));
+         engine::Destroy(doomed->GetGameObject());
+         auto& scenes = engine::Engine::Get().Scenes();
+         scenes.RegisterScene("Next", [](engine::Scene&) {});
+         scenes.LoadSceneAsync("Next");
+         t.RunSeconds(2.2);
+         EXPECT_EQ(WeaponTest::Pool().Get(shot), kept);
+         EXPECT_EQ(WeaponTest::Pool().bullets[shot].size(), 1u);
+     }},
     {"ASceneLoadStopsFlyingBulletsAndKeepsThePool",
      [](BulletCaseTest& t) {
          BaseUnit& hero = t.Hero();

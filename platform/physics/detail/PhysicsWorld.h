@@ -4,9 +4,7 @@
 #include <box2d/b2_distance.h>
 #include <box2d/box2d.h>
 
-#include <array>
 #include <cstdint>
-#include <typeinfo>
 #include <vector>
 
 #include "platform/physics/Collider.h"
@@ -65,14 +63,6 @@ struct PhysicsSystem::Impl final : public b2ContactFilter {
     void Dispatch(Pending& p);
     void ExitAll(Collider& c);
     void Deliver(Collider& self, Collider& other, Kind kind, const Pending& p, bool selfIsA);
-    // The component as a Behaviour, or null: dynamic_cast remembered per dynamic type.
-    Behaviour* AsBehaviour(Component& c);
-    struct BehaviourType {
-        const std::type_info* type = nullptr;
-        bool behaviour = false;
-    };
-    static constexpr int BehaviourTypeBits = 9;
-    std::array<BehaviourType, 1u << BehaviourTypeBits> behaviourTypes{};
 
     // Queries.
     bool Accepts(const b2Fixture* f, int32_t layerMask, QueryTriggers triggers) const;
