@@ -99,4 +99,15 @@ void Tween::Kill(bool complete) {
     killed_ = true;
 }
 
+bool Tween::Rewind() {
+    if (IsActive() || inGoto_ || parent_ || held_) return false;
+    position_ = 0;
+    loop_ = 0;
+    started_ = false;
+    completed_ = false;
+    killed_ = false;
+    completeRequested_ = false;
+    return true;
+}
+
 }  // namespace engine

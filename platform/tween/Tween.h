@@ -61,6 +61,10 @@ public:
     // Ends now. With complete: jump to the end (the end of this loop for endless tweens) and
     // raise the completion callback; without: stop where it is, silently.
     void Kill(bool complete);
+    // Back to before its first step, settings and links kept, so its owner can play it again
+    // through TweenManager::Play instead of making a new one. False (and nothing changes) while
+    // it runs, sits in a sequence or is still in the manager's lists (killed this frame, say).
+    bool Rewind();
 
 protected:
     Tween() = default;
@@ -84,6 +88,7 @@ private:
     bool killed_ = false;
     bool inGoto_ = false;
     bool completeRequested_ = false;
+    bool held_ = false;  // in the manager's lists
     Sequence* parent_ = nullptr;
     std::vector<Handle<Object>> links_;
 };

@@ -10,8 +10,23 @@ TweenManager& TweenManager::Instance() {
     return engine.AddSystem(std::make_unique<TweenManager>());
 }
 
+TweenManager::~TweenManager() {
+    // Kept tweens outlive the manager; a later one may play them again.
+    for (auto* list : {&active_, &pending_})
+        for (auto& t : *list) t->held_ = false;
+}
+
 void TweenManager::Adopt(std::shared_ptr<Tween> tween) {
+    tween->held_ = true;
     pending_.push_back(std::move(tween));
+}
+
+void TweenManager::Release(std::vector<std::shared_ptr<Tween>>& list, bool (*drop)(const Tween&)) {
+    std::erase_if(list, [drop](const std::shared_ptr<Tween>& t) {
+        if (!drop(*t)) return false;
+        t->held_ = false;
+        return true;
+    });
 }
 
 TweenHandle TweenManager::Add(std::shared_ptr<Tween> tween, float duration, Handle<Object> link) {
@@ -75,6 +90,20 @@ TweenHandle TweenManager::DelayedCall(float delay, std::function<void()> callbac
     return Add(std::move(t), 0, std::move(link));
 }
 
+bool TweenManager::Holds(const Tween& tween) const {
+    return tween.held_;
+}
+
+TweenHandle TweenManager::Play(const std::shared_ptr<Tween>& tween) {
+    if (!tween || tween->InSequence() || !tween->IsActive() || tween->IsStarted() ||
+        tween->Position() > 0)
+        return TweenHandle();
+    // Twice in the lists it would step twice a frame.
+    if (tween->held_) return TweenHandle();
+    Adopt(tween);
+    return TweenHandle(tween);
+}
+
 SequenceHandle TweenManager::CreateSequence() {
     auto s = std::make_shared<Sequence>();
     SequenceHandle handle(s);
@@ -103,8 +132,7 @@ void TweenManager::OnLateUpdate() {
         t->Step(t->realTime ? real : game);
     }
     updating_ = false;
-    std::erase_if(
-        active_, [](const std::shared_ptr<Tween>& t) { return t->InSequence() || !t->IsActive(); });
+    Release(active_, [](const Tween& t) { return t.InSequence() || !t.IsActive(); });
 }
 
 void TweenManager::KillAll(bool complete) {
@@ -114,8 +142,8 @@ void TweenManager::KillAll(bool complete) {
     for (auto& t : all)
         if (!t->InSequence()) t->Kill(complete);
     if (!updating_) {
-        std::erase_if(active_, [](const std::shared_ptr<Tween>& t) { return !t->IsActive(); });
-        std::erase_if(pending_, [](const std::shared_ptr<Tween>& t) { return !t->IsActive(); });
+        Release(active_, [](const Tween& t) { return !t.IsActive(); });
+        Release(pending_, [](const Tween& t) { return !t.IsActive(); });
     }
 }
 

@@ -24,6 +24,7 @@ namespace engine {
 class TweenManager final : public EngineSystem {
 public:
     static TweenManager& Instance();
+    ~TweenManager() override;
     void OnLateUpdate() override;
 
     // Transforms. The tween dies with the transform.
@@ -61,6 +62,12 @@ public:
 
     TweenHandle DelayedCall(float delay, std::function<void()> callback, Handle<Object> link = {});
     SequenceHandle CreateSequence();
+    // Runs a tween its owner made and keeps (a subclass, say, played again after Rewind): a
+    // pooled tween allocates nothing per play. Refused (empty handle) while the manager still
+    // holds it, running or not yet let go, or while it is not rewound.
+    TweenHandle Play(const std::shared_ptr<Tween>& tween);
+    // Whether the tween is in the manager's lists (running, waiting, or killed this frame).
+    bool Holds(const Tween& tween) const;
 
     // Kills every tween (completing each first when asked), sequences included.
     void KillAll(bool complete = false);
@@ -75,6 +82,8 @@ public:
 private:
     TweenHandle Add(std::shared_ptr<Tween> tween, float duration, Handle<Object> link);
     void Adopt(std::shared_ptr<Tween> tween);
+    // Drops the tweens the predicate picks and marks them let go.
+    static void Release(std::vector<std::shared_ptr<Tween>>& list, bool (*drop)(const Tween&));
 
     std::vector<std::shared_ptr<Tween>> active_;
     std::vector<std::shared_ptr<Tween>> pending_;

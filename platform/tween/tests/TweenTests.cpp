@@ -418,4 +418,58 @@ TEST_F(TweenTest, CallbacksMayKillAndStartTweens) {
     EXPECT_EQ(completes, 11);
 }
 
+// A tween its owner keeps and plays again, as a pool would.
+class Counter final : public Tween {
+public:
+    float last = -1;
+    int begins = 0;
+
+protected:
+    void Begin() override { ++begins; }
+    void Apply(float localTime, bool) override { last = localTime; }
+};
+
+TEST_F(TweenTest, AKeptTweenPlaysAgainAfterRewindButNeverTwiceAtOnce) {
+    auto kept = std::make_shared<Counter>();
+    kept->duration = 0.5f;
+    int completes = 0;
+    kept->onComplete = [&] { ++completes; };
+    TweenHandle h = tweens->Play(kept);
+    ASSERT_TRUE(h.IsActive());
+    EXPECT_FALSE(tweens->Play(kept).IsActive()) << "already waiting to run";
+    EXPECT_FALSE(kept->Rewind()) << "running";
+    Seconds(0.6);
+    EXPECT_EQ(completes, 1);
+    EXPECT_EQ(kept->last, 0.5f);
+    EXPECT_FALSE(tweens->Holds(*kept));
+    EXPECT_FALSE(tweens->Play(kept).IsActive()) << "finished and not rewound";
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(kept->Rewind());
+        EXPECT_EQ(kept->Position(), 0.0f);
+        h = tweens->Play(kept);
+        ASSERT_TRUE(h.IsActive());
+        Seconds(0.25);
+        EXPECT_NEAR(kept->last, 0.25f, 0.02f);
+        Seconds(0.35);
+        EXPECT_EQ(completes, 2 + round);
+        EXPECT_EQ(kept->begins, 2 + round);
+    }
+
+    // Killed, it stays in the manager's lists until the end of the frame: not played again yet.
+    ASSERT_TRUE(kept->Rewind());
+    h = tweens->Play(kept);
+    Frames(1);
+    h.Kill();
+    EXPECT_TRUE(tweens->Holds(*kept));
+    EXPECT_FALSE(kept->Rewind()) << "a rewound tween still in the lists would run on";
+    EXPECT_FALSE(tweens->Play(kept).IsActive());
+    Frames(1);
+    EXPECT_FALSE(tweens->Holds(*kept));
+    ASSERT_TRUE(kept->Rewind());
+    EXPECT_TRUE(tweens->Play(kept).IsActive());
+    EXPECT_EQ(tweens->ActiveCount(), 1);
+}
+
 }  // namespace
