@@ -5,6 +5,8 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
+#include "platform/tween/Ease.h"
+#include "platform/tween/Tween.h"
 #include "platform/tween/TweenManager.h"
 
 namespace Game {
@@ -44,9 +46,64 @@ void EnemyHider::CollectRenderers() {
     }
 }
 
+// The pause and the sink or the dissolve, timed as the sequence of an interval and eased tweens
+// would time them: the sink follows the pause and starts from where the body lies then; the
+// dissolve starts with the pause. Kept by its hider and played again for every death.
+class EnemyHider::HideTween final : public engine::Tween {
+public:
+    float at = 0;  // where the move starts
+    float moveTime = 0;
+    engine::Ease moveEase = engine::Ease::OutQuad;
+    engine::Transform* sink = nullptr;  // the hider's own: the tween dies with its object
+    float endY = 0;
+    std::vector<engine::Material*> dissolve;  // owned by the renderers of the linked object
+
+    void Prepare(float pause, float start, float move) {
+        ease = engine::Ease::Linear;
+        delay = 0;
+        at = start;
+        moveTime = move;
+        duration = std::max(pause, at + move);
+        moving = false;
+        moved = false;
+    }
+
+protected:
+    void Apply(float localTime, bool) override {
+        if (moved || localTime < at) return;
+        // At the end the move is at its own end, whatever the rounding of at + moveTime.
+        float t = localTime >= duration ? moveTime : localTime - at;
+        if (!(t < moveTime)) t = moveTime;
+        if (!(t > 0.0f)) t = 0.0f;
+        if (!moving) {
+            moving = true;
+            if (sink) fromY = sink->Position().y;
+        }
+        const float f = moveTime > 0 ? t / moveTime : 1.0f;
+        if (f >= 1.0f) moved = true;
+        const float k = engine::Easing::Evaluate(moveEase, f);
+        if (sink) {
+            engine::Vector3 p = sink->Position();
+            p.y = f >= 1.0f   ? endY
+                  : f <= 0.0f ? fromY
+                              : engine::detail::LerpUnclamped(fromY, endY, k);
+            sink->SetPosition(p);
+        }
+        const float v = f >= 1.0f   ? 1.0f
+                        : f <= 0.0f ? 0.0f
+                                    : engine::detail::LerpUnclamped(0.0f, 1.0f, k);
+        for (engine::Material* m : dissolve) m->SetFloat(kDissolve, v);
+    }
+
+private:
+    bool moving = false;
+    bool moved = false;
+    float fromY = 0;
+};
+
 void EnemyHider::Show() {
-    hideSequence.Kill();
-    hideSequence.Reset();
+    hideTween.Kill();
+    hideTween.Reset();
     if (!UsesShader()) return;
     if (!collected) {
         CollectRenderers();
@@ -57,32 +114,42 @@ void EnemyHider::Show() {
 }
 
 void EnemyHider::Hide(std::function<void()> onHideOver) {
-    hideSequence.Kill();
+    hideTween.Kill();
     engine::TweenManager& tweens = engine::TweenManager::Instance();
-    engine::GameObject& go = GetGameObject();
-    engine::SequenceHandle sequence = tweens.CreateSequence();
-    sequence.SetLink(engine::Handle<engine::Object>(&go));
-    sequence.AppendInterval(std::max(0.0f, hideDelay));
+    const float pause = std::max(0.0f, hideDelay);
+    const float move = std::max(0.0f, hideTime);
+    // A hide the manager still holds (killed this frame, say) cannot be played yet: a new one.
+    if (!hide || !hide->Rewind()) {
+        hide = std::make_shared<HideTween>();
+        hide->Link(engine::Handle<engine::Object>(&GetGameObject()));
+    }
+    HideTween& h = *hide;
+    h.moveEase = tweens.DefaultEase();
+    h.sink = nullptr;
+    h.dissolve.clear();
     if (UsesShader()) {
         if (!collected) CollectRenderers();
         for (auto& [renderer, material] : hideMaterials) {
             engine::Renderer* r = renderer.Get();
             if (!r || !material) continue;
             r->SetMaterial(material);
-            engine::Material* m = material.get();
-            m->SetFloat(kDissolve, 0);
-            // The renderer owns the material; the sequence dies with this object, so the
-            // pointer cannot outlive it.
-            sequence.Join(tweens.Value<float>(
-                0.0f, 1.0f, std::max(0.0f, hideTime), [m](float v) { m->SetFloat(kDissolve, v); },
-                engine::Handle<engine::Object>(&go)));
+            material->SetFloat(kDissolve, 0);
+            h.dissolve.push_back(material.get());
         }
+        h.Prepare(pause, 0, h.dissolve.empty() ? 0.0f : move);
+        // Nothing to dissolve: only the pause is left.
+        if (h.dissolve.empty()) h.at = h.duration + 1;
     } else if (hideType == HideType::Down) {
         engine::Transform& t = GetTransform();
-        sequence.Append(tweens.MoveY(t, t.Position().y - downHeight, std::max(0.0f, hideTime)));
+        h.sink = &t;
+        h.endY = t.Position().y - downHeight;
+        h.Prepare(pause, pause, move);
+    } else {
+        h.Prepare(pause, pause + 1, 0);
+        h.duration = pause;
     }
-    if (onHideOver) sequence.OnComplete(std::move(onHideOver));
-    hideSequence = sequence;
+    h.onComplete = std::move(onHideOver);
+    hideTween = tweens.Play(hide);
 }
 
 }  // namespace Game

@@ -35,7 +35,7 @@ public:
     // Pause, then dissolve or sink; onHideOver runs when the whole hide has played.
     void Hide(std::function<void()> onHideOver);
 
-    bool IsHiding() const { return hideSequence.IsActive(); }
+    bool IsHiding() const { return hideTween.IsActive(); }
     // Seconds the hide takes from the call to its end.
     float HideDuration() const;
 
@@ -43,7 +43,10 @@ private:
     bool UsesShader() const { return hideType == HideType::Shader && hideMaterial != nullptr; }
     void CollectRenderers();
 
-    engine::SequenceHandle hideSequence;
+    // One hide per death: the tween is kept and played again, so a death allocates nothing.
+    class HideTween;
+    std::shared_ptr<HideTween> hide;
+    engine::TweenHandle hideTween;
     // Renderer and material pairs, in the order the renderers were found.
     using MaterialMap =
         std::vector<std::pair<engine::Handle<engine::Renderer>, std::shared_ptr<engine::Material>>>;

@@ -124,36 +124,40 @@ TEST_F(EnemyTest, TheHideTakesItsTimeByKindAndDissolvesOwnCopiesOfTheMaterial) {
         auto* hider = e->GetGameObject().GetComponent<EnemyHider>();
         hider->exceptionRenderers.emplace_back(&flash);
         if (c.material) hider->hideMaterial = dissolve;
-        e->GetTransform().SetPosition({0, 0, 0});
-        e->Init();
-        EXPECT_EQ(body->sharedMaterial, skin) << "shown with its own material";
-        e->Die(nullptr);
-        Seconds(c.offAt - 0.1);
-        EXPECT_TRUE(e->GetGameObject().ActiveSelf());
-        if (c.type == HideType::Shader && c.material) {
-            ASSERT_NE(body->sharedMaterial, nullptr);
-            EXPECT_NE(body->sharedMaterial, dissolve) << "a copy per renderer";
-            EXPECT_NE(body->sharedMaterial, skin);
-            EXPECT_EQ(body->sharedMaterial->GetTexture("_MainTex"), "slime");
-            EXPECT_GT(body->sharedMaterial->GetFloat("_Dissolve"), 0.9f);
-            EXPECT_FLOAT_EQ(dissolve->GetFloat("_Dissolve"), 0) << "the authored one untouched";
-            EXPECT_EQ(flash.sharedMaterial, skin) << "excepted";
+        // The second life dies through the hide kept from the first.
+        for (int life = 0; life < 2; ++life) {
+            SCOPED_TRACE(life);
+            e->GetTransform().SetPosition({0, 0, 0});
+            e->Init();
+            EXPECT_EQ(body->sharedMaterial, skin) << "shown with its own material";
+            e->Die(nullptr);
+            Seconds(c.offAt - 0.1);
+            EXPECT_TRUE(e->GetGameObject().ActiveSelf());
+            if (c.type == HideType::Shader && c.material) {
+                ASSERT_NE(body->sharedMaterial, nullptr);
+                EXPECT_NE(body->sharedMaterial, dissolve) << "a copy per renderer";
+                EXPECT_NE(body->sharedMaterial, skin);
+                EXPECT_EQ(body->sharedMaterial->GetTexture("_MainTex"), "slime");
+                EXPECT_GT(body->sharedMaterial->GetFloat("_Dissolve"), 0.9f);
+                EXPECT_FLOAT_EQ(dissolve->GetFloat("_Dissolve"), 0) << "the authored one untouched";
+                EXPECT_EQ(flash.sharedMaterial, skin) << "excepted";
+            }
+            if (c.type == HideType::Down) {
+                EXPECT_LT(e->GetTransform().Position().y, -2.5f);
+            } else {
+                EXPECT_FLOAT_EQ(e->GetTransform().Position().y, 0);
+            }
+            Seconds(0.2);
+            EXPECT_FALSE(e->GetGameObject().ActiveSelf());
+            if (c.type == HideType::Down) {
+                EXPECT_FLOAT_EQ(e->GetTransform().Position().y, -3);
+            }
+            // Back from the pool: its own material again, and no hide left to switch it off.
+            e->GetTransform().SetPosition({0, 0, 0});
+            e->Init();
+            EXPECT_EQ(body->sharedMaterial, skin);
+            EXPECT_FALSE(e->hider->IsHiding());
         }
-        if (c.type == HideType::Down) {
-            EXPECT_LT(e->GetTransform().Position().y, -2.5f);
-        } else {
-            EXPECT_FLOAT_EQ(e->GetTransform().Position().y, 0);
-        }
-        Seconds(0.2);
-        EXPECT_FALSE(e->GetGameObject().ActiveSelf());
-        if (c.type == HideType::Down) {
-            EXPECT_FLOAT_EQ(e->GetTransform().Position().y, -3);
-        }
-        // Back from the pool: its own material again, and no hide left to switch it off.
-        e->GetTransform().SetPosition({0, 0, 0});
-        e->Init();
-        EXPECT_EQ(body->sharedMaterial, skin);
-        EXPECT_FALSE(e->hider->IsHiding());
     }
 }
 
@@ -168,6 +172,17 @@ TEST_F(EnemyTest, ReusedBeforeItsHideEndedAnEnemyKeepsItsNewLife) {
     EXPECT_TRUE(e->GetGameObject().ActiveSelf());
     EXPECT_TRUE(e->IsActive());
     EXPECT_FLOAT_EQ(e->GetTransform().Position().y, 0);
+
+    // Killed again in the frame its last hide was stopped: it still sinks and goes off in time.
+    e->Die(nullptr);
+    e->Init();
+    e->Die(nullptr);
+    EXPECT_TRUE(e->hider->IsHiding());
+    Seconds(e->hider->HideDuration() - 0.1);
+    EXPECT_TRUE(e->GetGameObject().ActiveSelf());
+    Seconds(0.2);
+    EXPECT_FALSE(e->GetGameObject().ActiveSelf());
+    EXPECT_FLOAT_EQ(e->GetTransform().Position().y, -3);
 }
 
 TEST_F(EnemyTest, PiecesFlyOutEvenlyAroundTheSplittersForwardWithItsDifficultyAndMoney) {
