@@ -94,16 +94,21 @@ void DropSpawn::UnitDied(Destroyable* unit, Destroyable*) {
 }
 
 void DropSpawn::EndFall(engine::GameObject& unit, bool kill) {
+    bool fell = false;
     for (auto it = falls.begin(); it != falls.end();) {
         engine::GameObject* go = it->unit.Get();
         if (go && go != &unit) {
             ++it;
             continue;
         }
+        fell = fell || go == &unit;
         engine::TweenHandle tween = it->tween;
         it = falls.erase(it);
         if (kill) tween.Kill(false);
     }
+    // Only a falling unit has our death listener; binding one to look for it allocates, and
+    // every spawn ends the unit's last fall first.
+    if (!fell) return;
     if (auto* d = unit.GetComponent<Destroyable>())
         d->OnDie.RemoveListener(DieListener::Bind(this, &DropSpawn::UnitDied));
 }
