@@ -216,7 +216,14 @@ void GameInfo::ClearTeams() {
         ~Resubscribe() { self->SubscribeRemove(); }
     } resubscribe{this};
     const int heroTeam = PlayerTeam();
-    std::vector<engine::Handle<Game::Destroyable>> snapshot;
+    std::vector<engine::Handle<Game::Destroyable>> nested;
+    std::vector<engine::Handle<Game::Destroyable>>& snapshot = clearing ? nested : clearSnapshot;
+    struct Clearing {
+        bool& flag;
+        bool was;
+        ~Clearing() { flag = was; }
+    } clearingGuard{clearing, clearing};
+    clearing = true;
     int deaths = 0;
     for (int pass = 0; !EnemyTeamsEmpty(); ++pass) {
         const bool last = pass >= kMaxClearPasses || deaths >= kMaxClearDeaths;

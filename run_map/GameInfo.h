@@ -92,6 +92,10 @@ private:
     bool roomWon = false;
     bool reportedNoRoom = false;
     engine::RoutineHandle ressurect;
+    // ClearTeams' copy of a team, kept so that ending a battle allocates nothing once warm;
+    // a clear started from one of its deaths uses its own.
+    std::vector<engine::Handle<Game::Destroyable>> clearSnapshot;
+    bool clearing = false;
 };
 
 }  // namespace Game
