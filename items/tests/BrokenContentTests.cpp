@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <unistd.h>
 
 #include "items/ItemCreator.h"
 #include "platform/core/Json.h"
@@ -42,8 +43,7 @@ class BrokenCopy {
 public:
     BrokenCopy() : previous_(engine::Resources::Root()) {
         dir_ = fs::temp_directory_path() /
-               ("stickfire_broken_" +
-                std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+               ("stickfire_broken_" + std::to_string(::getpid()) + "_" +
                 std::to_string(counter_++));
         fs::remove_all(dir_);
         fs::copy(STICKFIRE_SOURCE_CONTENT_DIR, dir_, fs::copy_options::recursive);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include "platform/core/Resources.h"
 #include "platform/scene/Engine.h"
@@ -134,7 +135,7 @@ namespace {
 TEST(ContentWalkTest, ATemplateNestedPastAnyRealOneIsWalkedSafely) {
     const auto previous = engine::Resources::Root();
     const auto root = std::filesystem::temp_directory_path() /
-                      ("sf_walk_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+                      ("sf_walk_" + std::to_string(::getpid()));
     std::filesystem::create_directories(root / "templates");
     std::ofstream(root / "templates" / "Deep.json")
         << R"({"name":"x","components":)" << std::string(200000, '[') << std::string(200000, ']')
