@@ -6,6 +6,7 @@
 #include "app/chapter/ChapterBattle.h"
 #include "app/hud/HealthBars.h"
 #include "app/hud/HitNumbers.h"
+#include "app/hud/Widgets.h"
 #include "combat/Alive.h"
 #include "combat/PlayerUnit.h"
 #include "platform/core/Json.h"
@@ -33,6 +34,8 @@ using namespace engine;
 // [SECTION] looks
 
 namespace {
+constexpr Color kLabelColour{0.96f, 0.94f, 0.9f, 1};
+
 struct Reader {
     const Json& j;
     std::string where;
@@ -82,39 +85,6 @@ struct Reader {
     }
 };
 
-ui::Image& Img(GameObject& parent, const char* name, Color c, Vector2 anchorMin, Vector2 anchorMax,
-               Vector2 pivot, Vector2 pos, Vector2 size, const char* sprite = "Bar") {
-    GameObject& g = ui::CreateElement(name, parent);
-    ui::RectTransform& rt = ui::RectOf(g);
-    rt.SetAnchors(anchorMin, anchorMax);
-    rt.SetPivot(pivot);
-    rt.SetAnchoredPosition(pos);
-    rt.SetSizeDelta(size);
-    auto& img = g.AddComponent<ui::Image>();
-    img.sprite = sprite;
-    img.color = c;
-    img.type = ui::ImageType::Sliced;
-    img.raycastTarget = false;
-    return img;
-}
-
-ui::Text& Label(GameObject& parent, const char* name, const std::string& text, int size,
-                ui::TextAnchor align, Vector2 anchorMin, Vector2 anchorMax, Vector2 pos,
-                Vector2 sizeDelta, Color c = {0.96f, 0.94f, 0.9f, 1}) {
-    GameObject& g = ui::CreateElement(name, parent);
-    ui::RectTransform& rt = ui::RectOf(g);
-    rt.SetAnchors(anchorMin, anchorMax);
-    rt.SetAnchoredPosition(pos);
-    rt.SetSizeDelta(sizeDelta);
-    auto& t = g.AddComponent<ui::Text>();
-    t.text = text;
-    t.fontSize = size;
-    t.color = c;
-    t.alignment = align;
-    t.font = "Bold";
-    t.horizontalOverflow = ui::HorizontalWrapMode::Overflow;
-    return t;
-}
 }  // namespace
 
 BattleLook BattleLook::Load() {
@@ -184,23 +154,23 @@ BattleView& BattleView::Build(ChapterBattle& battle) {
     view.seen.resize(static_cast<size_t>(look.bars));
     view.numbers.Build(look.numbers, look.numberLook, &root.GetTransform());
 
-    ui::Image& top = Img(canvas, "TopBar", {0.07f, 0.08f, 0.13f, 0.86f}, {0, 1}, {1, 1},
-                         {0.5f, 1}, {0, -24}, {-48, 150}, "Panel");
-    view.roomLabel = Handle<ui::Text>(&Label(top.GetGameObject(), "Room", "", 56,
-                                             ui::TextAnchor::UpperLeft, {0, 1}, {0, 1},
-                                             {330, -50}, {600, 70}));
-    view.moneyLabel = Handle<ui::Text>(&Label(top.GetGameObject(), "Money", "", 44,
-                                              ui::TextAnchor::UpperRight, {1, 1}, {1, 1},
-                                              {-250, -50}, {420, 60}, {1, 0.84f, 0.4f, 1}));
-    Label(top.GetGameObject(), "Hint", look.hintText, 28, ui::TextAnchor::UpperLeft, {0, 1},
-          {0, 1}, {480, -110}, {900, 40}, {0.75f, 0.78f, 0.85f, 1});
-    view.banner = Handle<ui::Text>(&Label(canvas, "Banner", "", 72, ui::TextAnchor::MiddleCenter,
-                                          {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 360}, {1000, 120},
-                                          {1, 0.84f, 0.4f, 1}));
-    ui::Image& pause = Img(canvas, "PausePanel", {0.07f, 0.08f, 0.13f, 0.92f}, {0.5f, 0.5f},
-                           {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {640, 260}, "Panel");
-    Label(pause.GetGameObject(), "Label", look.pausedText, 72, ui::TextAnchor::MiddleCenter,
-          {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 200});
+    ui::Image& top = hud::Img(canvas, "TopBar", "Panel", {0.07f, 0.08f, 0.13f, 0.86f}, {0, 1},
+                              {1, 1}, {0.5f, 1}, {0, -24}, {-48, 150});
+    view.roomLabel = Handle<ui::Text>(&hud::Label(top.GetGameObject(), "Room", "", 56, kLabelColour,
+                                                  ui::TextAnchor::UpperLeft, {0, 1}, {0, 1},
+                                                  {330, -50}, {600, 70}));
+    view.moneyLabel = Handle<ui::Text>(&hud::Label(top.GetGameObject(), "Money", "", 44,
+                                                   {1, 0.84f, 0.4f, 1}, ui::TextAnchor::UpperRight,
+                                                   {1, 1}, {1, 1}, {-250, -50}, {420, 60}));
+    hud::Label(top.GetGameObject(), "Hint", look.hintText, 28, {0.75f, 0.78f, 0.85f, 1},
+               ui::TextAnchor::UpperLeft, {0, 1}, {0, 1}, {480, -110}, {900, 40});
+    view.banner = Handle<ui::Text>(&hud::Label(canvas, "Banner", "", 72, {1, 0.84f, 0.4f, 1},
+                                               ui::TextAnchor::MiddleCenter, {0.5f, 0.5f},
+                                               {0.5f, 0.5f}, {0, 360}, {1000, 120}));
+    ui::Image& pause = hud::Img(canvas, "PausePanel", "Panel", {0.07f, 0.08f, 0.13f, 0.92f},
+                                {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {640, 260});
+    hud::Label(pause.GetGameObject(), "Label", look.pausedText, 72, kLabelColour,
+               ui::TextAnchor::MiddleCenter, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 200});
     pause.GetGameObject().SetActive(false);
     view.pausePanel = Handle<ui::RectTransform>(&ui::RectOf(pause.GetGameObject()));
     return view;

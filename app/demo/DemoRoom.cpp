@@ -2,6 +2,7 @@
 
 #include "app/hud/HealthBars.h"
 #include "app/hud/HitNumbers.h"
+#include "app/hud/Widgets.h"
 
 // Index
 //   [SECTION] content   reading content/demo/room.json
@@ -63,6 +64,8 @@
 namespace demo {
 
 using namespace engine;
+using hud::Img;
+using hud::Label;
 
 namespace {
 
@@ -269,40 +272,6 @@ GameObject& Shape(const char* name, PrimitiveType type, Vector3 pos, Vector3 sca
     r.SetMaterial(m);
     r.shadowRadius = shadow;
     return g;
-}
-
-ui::Image& Img(GameObject& parent, const char* name, const char* sprite, Color c, Vector2 anchorMin,
-               Vector2 anchorMax, Vector2 pivot, Vector2 pos, Vector2 size) {
-    GameObject& g = ui::CreateElement(name, parent);
-    ui::RectTransform& rt = ui::RectOf(g);
-    rt.SetAnchors(anchorMin, anchorMax);
-    rt.SetPivot(pivot);
-    rt.SetAnchoredPosition(pos);
-    rt.SetSizeDelta(size);
-    auto& img = g.AddComponent<ui::Image>();
-    img.sprite = sprite;
-    img.color = c;
-    img.type = ui::ImageType::Sliced;
-    img.raycastTarget = false;
-    return img;
-}
-
-ui::Text& Label(GameObject& parent, const char* name, const std::string& text, int size, Color c,
-                ui::TextAnchor align, Vector2 anchorMin, Vector2 anchorMax, Vector2 pos,
-                Vector2 sizeDelta, const char* font = "Bold") {
-    GameObject& g = ui::CreateElement(name, parent);
-    ui::RectTransform& rt = ui::RectOf(g);
-    rt.SetAnchors(anchorMin, anchorMax);
-    rt.SetAnchoredPosition(pos);
-    rt.SetSizeDelta(sizeDelta);
-    auto& t = g.AddComponent<ui::Text>();
-    t.text = text;
-    t.fontSize = size;
-    t.color = c;
-    t.alignment = align;
-    t.font = font;
-    t.horizontalOverflow = ui::HorizontalWrapMode::Overflow;
-    return t;
 }
 
 // [SECTION] hero
