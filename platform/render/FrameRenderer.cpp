@@ -218,11 +218,11 @@ void FrameRenderer::ViewSizeFor(int screenW, int screenH, int cap, int& viewW, i
 }
 
 void FrameRenderer::RegisterTypes() {
-    if (Registry::Find<Material>()) return;
-    Material::Register();
-    MeshRenderer::Register();
-    Camera::Register();
-    Light::Register();
+    // Each on its own: other areas register Material alone, and that must not hide the rest.
+    if (!Registry::Find<Material>()) Material::Register();
+    if (!Registry::Find<MeshRenderer>()) MeshRenderer::Register();
+    if (!Registry::Find<Camera>()) Camera::Register();
+    if (!Registry::Find<Light>()) Light::Register();
 }
 
 void FrameRenderer::Setup() {
