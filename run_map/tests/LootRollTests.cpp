@@ -18,6 +18,7 @@
 #include "run_map/LootContentCheck.h"
 #include "run_map/LootRoll.h"
 #include "run_map/MapTypes.h"
+#include "run_map/tests/TestPerks.h"
 
 namespace {
 
@@ -26,26 +27,8 @@ using Data::Items::Rarity;
 using PerkPtr = LootRoll::PerkPtr;
 using R = Rarity::Type;
 
-struct RolledPerk : Data::Perks::BasePerk {
-    RolledPerk(std::string n, R r, int maxStack = 1) : name(std::move(n)) {
-        Rarity = r;
-        MaxStack = maxStack;
-    }
-    const std::string& Name() const override { return name; }
-    void Add(ParamsManager&) override {}
-    void Remove(ParamsManager&) override {}
-    void ReInit(ParamsManager&) override {}
-    std::string name;
-};
-
-struct Catalogue {
-    std::shared_ptr<Data::Perks::Perks> perks = std::make_shared<Data::Perks::Perks>();
-    std::vector<PerkPtr>& all = perks->Items;
-    PerkPtr Add(const std::string& name, R rarity, int maxStack = 1) {
-        all.push_back(std::make_shared<RolledPerk>(name, rarity, maxStack));
-        return all.back();
-    }
-};
+using RunMapTests::Catalogue;
+using RunMapTests::RolledPerk;
 
 R RarityOf(const PerkPtr& p) {
     return p->Rarity;

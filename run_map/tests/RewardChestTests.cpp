@@ -10,26 +10,14 @@
 #include "run_map/RewardChest.h"
 #include "run_map/RewardChestSpawner.h"
 #include "run_map/tests/LootFixture.h"
+#include "run_map/tests/TestPerks.h"
 
 namespace LootTests {
 
 namespace {
 using PerkPtr = ILevelUpUi::PerkPtr;
 
-struct OfferedPerk : Data::Perks::BasePerk {
-    explicit OfferedPerk(std::string n) : name(std::move(n)) {}
-    const std::string& Name() const override { return name; }
-    void Add(ParamsManager&) override {}
-    void Remove(ParamsManager&) override {}
-    void ReInit(ParamsManager&) override {}
-    std::string name;
-};
-
-// Every perk is Common.
-struct Catalogue {
-    std::shared_ptr<Data::Perks::Perks> perks = std::make_shared<Data::Perks::Perks>();
-    std::vector<PerkPtr>& all = perks->Items;
-};
+using RunMapTests::Catalogue;
 
 struct PerkWindow : ILevelUpUi {
     struct Shown {
@@ -59,7 +47,7 @@ protected:
         ILevelUpUi::SetCurrent(&window);
         IGameOverLoot::SetCurrent(&loot);
         for (const char* n : {"Sharp", "Quick", "Tough"})
-            catalogue.all.push_back(std::make_shared<OfferedPerk>(n));
+            catalogue.Add(n, Data::Items::Rarity::Type::Common);
     }
     void TearDown() override {
         IGameOverLoot::SetCurrent(nullptr);
